@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvane {
+
+// Lenient readings: never reject. Leading white space (space, \t..\r) is skipped, the longest
+// number-shaped prefix is taken, the rest ignored; no prefix reads as 0.
+// Double: [+-](digits[.digits]|.digits)([eEdD][+-]digits); beyond the largest double: ±inf.
+double TextToDouble(std::string_view text);
+// Int: [+-]digits, saturating at the 32-bit limits.
+int TextToInt(std::string_view text);
+
+// Strict readings of the field exchange; std::nullopt means "rejected".
+// Double: at most the first 399 bytes; [+-]digits*[.digits*] and, once a digit was seen,
+// [eE][+-]digits*; no digit at all is a rejection. d/D is no exponent letter here.
+std::optional<double> StrictTextToDouble(std::string_view text);
+// Int: at most the first 63 bytes; [+-]digits+. A value outside the 32-bit range is rejected.
+std::optional<int> StrictTextToInt(std::string_view text);
+
+// "%.4f": fixed point, four decimals, ties away from zero, "-" on every negative value (also -0.0000).
+std::string FormatFixed4(double value);
+// "%.f": fixed point, no decimals, no point; ties away from zero; "-0" for a negative that rounds to 0.
+std::string FormatFixed0(double value);
+// "%.15g" as the boxes show a double: 15 significant digits, scientific with a signed exponent of at
+// least three digits when the exponent is < -4 or >= 15, trailing zeros removed; "-0" for -0.
+std::string FormatShown15(double value);
+// "%d".
+std::string FormatInt(int value);
+
+// Non-finite values are spelled "inf", "-inf" and "nan" by every format above.
+
+// A double stored into an int: truncation toward zero, saturating at the 32-bit limits, NaN gives 0.
+int TruncateToInt(double value);
+
+}  // namespace sorvane
