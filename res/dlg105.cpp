@@ -1,0 +1,11 @@
+#include "res/dlg105.h"
+
+#include "platform/types.h"
+
+namespace sorvane::res {
+
+// Placeholder until the page's controls are laid out.
+const DialogTemplate kDialog105{105, 0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT, WS_EX_APPWINDOW,
+                                nullptr, "MS Shell Dlg", 9, {}, {}};
+
+}  // namespace sorvane::res
