@@ -46,7 +46,11 @@ struct DialogTemplate {
   std::span<const DialogInitItem> initItems;
 };
 
-// The templates the executable carries; nullptr for an unknown id.
+// The templates the executable carries, then any added by AddDialogTemplate; nullptr for an unknown id.
 const DialogTemplate* FindDialogTemplate(unsigned id);
+
+// Makes one more template findable (test fixtures host small dialogs this way). The table must
+// outlive its use; a later table with the same id takes precedence.
+void AddDialogTemplate(const DialogTemplate* dialogTemplate);
 
 }  // namespace sorvane::res
