@@ -4,8 +4,91 @@
 
 namespace sorvane::res {
 
-// Placeholder until the page's controls are laid out.
-const DialogTemplate kDialog103{103, 0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT, WS_EX_APPWINDOW,
-                                nullptr, "MS Shell Dlg", 9, {}, {}};
+namespace {
+
+using namespace dlg103;
+
+constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
+constexpr std::uint32_t kLabel = kChild | SS_LEFT | WS_GROUP;
+constexpr std::uint32_t kFrame = kChild | BS_GROUPBOX;
+constexpr std::uint32_t kList = kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr std::uint32_t kEditableList = kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
+constexpr std::uint32_t kBox = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+// The report wraps at the box's width: no scroll bars, no horizontal scrolling.
+constexpr std::uint32_t kReport = kChild | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_TABSTOP;
+
+// Template order is also the tab order and decides where radio groups end.
+constexpr DialogControl kControls[] = {
+    {-1, ControlKind::GroupBox, kFrame, 0, 0, 343, 241, nullptr},
+    {-1, ControlKind::Static, kLabel, 14, 13, 31, 8, "谱仪型号:"},
+    {-1, ControlKind::Static, kLabel, 14, 42, 35, 8, "光栅刻线N:"},
+    {-1, ControlKind::Static, kLabel, 14, 62, 28, 8, "入射角α:"},
+    {-1, ControlKind::Static, kLabel, 14, 83, 28, 8, "衍射角β:"},
+    {-1, ControlKind::Static, kLabel, 14, 105, 36, 8, "衍射级次m:"},
+    {-1, ControlKind::Static, kLabel, 14, 126, 36, 8, "中心波长 λ:"},
+    {-1, ControlKind::Static, kLabel, 174, 13, 30, 8, "CCD型号:"},
+    {-1, ControlKind::Static, kLabel, 174, 41, 17, 8, "焦距:"},
+    {-1, ControlKind::Static, kLabel, 174, 66, 30, 8, "CCD像元:"},
+    {-1, ControlKind::Static, kLabel, 174, 91, 24, 8, "像元数:"},
+    {-1, ControlKind::Static, kLabel, 174, 116, 31, 8, "入射狭缝:"},
+    {IDC_MODEL, ControlKind::ComboBox, kList, 60, 10, 48, 97, nullptr},
+    {IDC_CCD, ControlKind::ComboBox, kList, 212, 10, 54, 82, nullptr},
+    {IDC_ALPHA, ControlKind::Edit, kBox, 60, 59, 40, 14, nullptr},
+    {IDC_BETA, ControlKind::Edit, kBox, 60, 80, 40, 14, nullptr},
+    {IDC_CENTER_WAVE, ControlKind::Edit, kBox, 60, 125, 40, 14, nullptr},
+    {-1, ControlKind::Static, kLabel, 116, 40, 19, 8, "mm-1"},
+    {IDC_FOCAL, ControlKind::Edit, kBox, 212, 39, 40, 14, nullptr},
+    {IDC_PIXEL_SIZE, ControlKind::Edit, kBox, 212, 63, 40, 14, nullptr},
+    {IDC_SLIT, ControlKind::Edit, kBox, 212, 114, 40, 14, nullptr},
+    {IDC_PIXEL_COUNT, ControlKind::Edit, kBox, 212, 89, 40, 14, nullptr},
+    {IDC_ALPHA_UNIT, ControlKind::ComboBox, kList, 116, 60, 30, 94, nullptr},
+    {IDC_BETA_UNIT, ControlKind::ComboBox, kList, 116, 81, 30, 100, nullptr},
+    {-1, ControlKind::Static, kLabel, 116, 129, 11, 8, "nm"},
+    {-1, ControlKind::Static, kLabel, 261, 118, 11, 8, "um"},
+    {-1, ControlKind::Static, kLabel, 261, 65, 11, 8, "um"},
+    {-1, ControlKind::Static, kLabel, 261, 41, 12, 8, "mm"},
+    {IDC_DENSITY, ControlKind::ComboBox, kEditableList, 60, 39, 48, 89, nullptr},
+    {-1, ControlKind::GroupBox, kFrame, 14, 144, 275, 62, "结果输出"},
+    {IDC_CALCULATE, ControlKind::PushButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, 290, 148, 49, 58, "计算"},
+    {IDC_RESULT, ControlKind::Edit, kReport, 23, 155, 259, 46, nullptr},
+    {IDC_ORDER, ControlKind::ComboBox, kEditableList, 59, 104, 48, 90, nullptr},
+    {-1, ControlKind::Static, kLabel, 14, 211, 323, 29,
+     "请在谱仪型号和CCD型号中进行选择，预设参数会自动填充，点击计算按钮可以得到对应结果，参数也可进行修改计算，"
+     "其中在自定义模型中光栅参数的入射角，衍射角，中心波长需要由光栅计算功能确定3者关系，"
+     "其余模型中只需输入中心波长即可。"},
+};
+
+// The model and detector entries are in the order of their preset rows.
+constexpr DialogInitItem kInitItems[] = {
+    {IDC_MODEL, "Vorsa-200"},
+    {IDC_MODEL, "Vorsa-300"},
+    {IDC_MODEL, "Vorsa-500"},
+    {IDC_MODEL, "Vorsa-750"},
+    {IDC_MODEL, "自定义"},
+    {IDC_CCD, "Tavric 2000"},
+    {IDC_CCD, "Mernel 1024"},
+    {IDC_ALPHA_UNIT, "度"},
+    {IDC_ALPHA_UNIT, "弧度"},
+    {IDC_BETA_UNIT, "度"},
+    {IDC_BETA_UNIT, "弧度"},
+    {IDC_DENSITY, "150"},
+    {IDC_DENSITY, "300"},
+    {IDC_DENSITY, "600"},
+    {IDC_DENSITY, "1200"},
+    {IDC_DENSITY, "1800"},
+    {IDC_DENSITY, "2400"},
+    {IDC_ORDER, "-3"},
+    {IDC_ORDER, "-2"},
+    {IDC_ORDER, "-1"},
+    {IDC_ORDER, "0"},
+    {IDC_ORDER, "1"},
+    {IDC_ORDER, "2"},
+    {IDC_ORDER, "3"},
+};
+
+}  // namespace
+
+const DialogTemplate kDialog103{103,     0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT, WS_EX_APPWINDOW,
+                                nullptr, "MS Shell Dlg", 9, kControls, kInitItems};
 
 }  // namespace sorvane::res

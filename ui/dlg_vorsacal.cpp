@@ -1,13 +1,168 @@
 #include "ui/dlg_vorsacal.h"
 
+#include "calc/angle.h"
+#include "calc/numtext.h"
+#include "calc/spectrometer.h"
+#include "presets/presets.h"
+#include "res/dlg103.h"
+#include "ui/ddx.h"
+
+using namespace sorvane::res::dlg103;
+
+namespace {
+
+// Shows a few members in their boxes by the same rule and under the same notification lockout
+// as a full show, leaving every other box with whatever the user typed into it.
+template <typename Bindings>
+void ShowOnly(CWnd* page, Bindings bindings) {
+  struct Lockout {
+    explicit Lockout(CWnd* wnd) : previous(AfxSetNotifyLockoutWindow(wnd)) {}
+    ~Lockout() { AfxSetNotifyLockoutWindow(previous); }
+    CWnd* previous;
+  } lockout(page);
+  CDataExchange dx(page, FALSE);
+  bindings(&dx);
+}
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CDlgVorsaCal, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgVorsaCal, CDialog)
+  ON_CBN_SELCHANGE(IDC_MODEL, OnCbnSelchangeModel)
+  ON_CBN_SELCHANGE(IDC_CCD, OnCbnSelchangeCcd)
+  ON_CBN_SELCHANGE(IDC_ALPHA_UNIT, OnCbnSelchangeAngleUnit)
+  ON_CBN_SELCHANGE(IDC_BETA_UNIT, OnCbnSelchangeAngleUnit)
+  ON_BN_CLICKED(IDC_CALCULATE, OnBnClickedCalculate)
 END_MESSAGE_MAP()
 
 CDlgVorsaCal::CDlgVorsaCal() : CDialog(IDD, nullptr) {}
+
 CDlgVorsaCal::~CDlgVorsaCal() = default;
 
-void CDlgVorsaCal::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+void CDlgVorsaCal::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_DENSITY, m_dDensity);
+  DDX_Text(pDX, IDC_ALPHA, m_dAlpha);
+  DDX_Text(pDX, IDC_BETA, m_dBeta);
+  DDX_Text(pDX, IDC_ORDER, m_nOrder);
+  DDX_Text(pDX, IDC_CENTER_WAVE, m_dCenterWave);
+  DDX_Text(pDX, IDC_FOCAL, m_dFocal);
+  DDX_Text(pDX, IDC_PIXEL_SIZE, m_dPixelSize);
+  DDX_Text(pDX, IDC_PIXEL_COUNT, m_nPixelCount);  // the pixel count is read before the slit
+  DDX_Text(pDX, IDC_SLIT, m_dSlit);
+  DDX_Control(pDX, IDC_MODEL, m_cbModel);
+  DDX_Control(pDX, IDC_ALPHA_UNIT, m_cbAlphaUnit);
+  DDX_Control(pDX, IDC_BETA_UNIT, m_cbBetaUnit);
+  DDX_Control(pDX, IDC_CCD, m_cbCcd);
+}
 
-BOOL CDlgVorsaCal::OnInitDialog() { return CDialog::OnInitDialog(); }
+BOOL CDlgVorsaCal::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  m_cbCcd.SetCurSel(0);
+  m_cbModel.SetCurSel(0);
+  m_cbAlphaUnit.SetCurSel(sorvane::kDegrees);
+  m_cbBetaUnit.SetCurSel(sorvane::kDegrees);
+
+  LoadSpectrometerRow(0);
+  UpdateData(FALSE);
+
+  UpdateData(TRUE);
+  const sorvane::GratingAngles angles = sorvane::DeriveGratingAngles(Input());
+  m_dAlpha = sorvane::RadToDeg(angles.alpha);
+  m_dBeta = sorvane::RadToDeg(angles.beta);
+  UpdateData(FALSE);
+
+  const sorvane::CcdPreset ccd = sorvane::CcdPresetAt(0);
+  m_dPixelSize = ccd.pixelSize;
+  m_nPixelCount = sorvane::TruncateToInt(ccd.pixelCount);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDlgVorsaCal::LoadSpectrometerRow(int row) {
+  const sorvane::SpectrometerPreset& preset = sorvane::SpectrometerPresets[static_cast<std::size_t>(row)];
+  m_dDensity = preset.density;
+  m_dAlpha = preset.alpha;
+  m_dBeta = preset.beta;
+  m_nOrder = sorvane::TruncateToInt(preset.order);
+  m_dCenterWave = preset.centerWavelength;
+  m_dFocal = preset.focalLength;
+  m_dSlit = preset.slitWidth;
+}
+
+sorvane::SpectrometerInput CDlgVorsaCal::Input() const {
+  sorvane::SpectrometerInput input;
+  input.modelRow = m_cbModel.GetCurSel();
+  input.density = m_dDensity;
+  input.alpha = m_dAlpha;
+  input.alphaUnit = m_cbAlphaUnit.GetCurSel();
+  input.beta = m_dBeta;
+  input.betaUnit = m_cbBetaUnit.GetCurSel();
+  input.order = m_nOrder;
+  input.centerWavelength = m_dCenterWave;
+  input.focalLength = m_dFocal;
+  input.pixelSize = m_dPixelSize;
+  input.pixelCount = m_nPixelCount;
+  input.slitWidth = m_dSlit;
+  return input;
+}
+
+void CDlgVorsaCal::ShowSpectrometerBoxes() {
+  ShowOnly(this, [this](CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_DENSITY, m_dDensity);
+    DDX_Text(pDX, IDC_ALPHA, m_dAlpha);
+    DDX_Text(pDX, IDC_BETA, m_dBeta);
+    DDX_Text(pDX, IDC_ORDER, m_nOrder);
+    DDX_Text(pDX, IDC_CENTER_WAVE, m_dCenterWave);
+    DDX_Text(pDX, IDC_FOCAL, m_dFocal);
+    DDX_Text(pDX, IDC_SLIT, m_dSlit);
+  });
+}
+
+void CDlgVorsaCal::ShowDetectorBoxes() {
+  ShowOnly(this, [this](CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_PIXEL_SIZE, m_dPixelSize);
+    DDX_Text(pDX, IDC_PIXEL_COUNT, m_nPixelCount);
+  });
+}
+
+// Only the boxes the model fills are written: text typed elsewhere (the detector's values, say)
+// stays and is read at the next Calculate. The angles come from the values just loaded, so a
+// box the user left without a number never prompts here.
+void CDlgVorsaCal::OnCbnSelchangeModel() {
+  const int row = m_cbModel.GetCurSel();
+  if (row < 0 || row >= static_cast<int>(sorvane::SpectrometerPresets.size())) return;
+  LoadSpectrometerRow(row);
+  m_cbAlphaUnit.SetCurSel(sorvane::kDegrees);
+  m_cbBetaUnit.SetCurSel(sorvane::kDegrees);
+  const sorvane::GratingAngles angles = sorvane::DeriveGratingAngles(Input());
+  m_dAlpha = sorvane::RadToDeg(angles.alpha);
+  m_dBeta = sorvane::RadToDeg(angles.beta);
+  ShowSpectrometerBoxes();
+}
+
+void CDlgVorsaCal::OnCbnSelchangeCcd() {
+  const sorvane::CcdPreset ccd = sorvane::CcdPresetAt(m_cbCcd.GetCurSel());
+  m_dPixelSize = ccd.pixelSize;
+  m_nPixelCount = sorvane::TruncateToInt(ccd.pixelCount);
+  ShowDetectorBoxes();
+}
+
+// A new unit takes effect at the next Calculate; the numbers in the boxes stay as they are.
+void CDlgVorsaCal::OnCbnSelchangeAngleUnit() {}
+
+void CDlgVorsaCal::OnBnClickedCalculate() {
+  // A rejected box has had its prompt and holds the focus. Going on would report stale values
+  // and overwrite what the user typed, so the page is left as it stands.
+  if (!UpdateData(TRUE)) return;
+  UpdateData(TRUE);
+
+  const sorvane::SpectrometerResult result = sorvane::CalculateSpectrometer(Input());
+  m_dAlpha = m_cbAlphaUnit.GetCurSel() == sorvane::kDegrees ? sorvane::RadToDeg(result.alpha) : result.alpha;
+  m_dBeta = m_cbBetaUnit.GetCurSel() == sorvane::kDegrees ? sorvane::RadToDeg(result.beta) : result.beta;
+  UpdateData(FALSE);
+
+  if (CWnd* report = GetDlgItem(IDC_RESULT)) report->SetWindowText(sorvane::FormatSpectrometerReport(result));
+}
