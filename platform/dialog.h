@@ -21,6 +21,8 @@ class CDialog : public CWnd {
   virtual void OnCancel();
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
+  // Dialog units to pixels, through this dialog's font (its window must exist).
+  void MapDialogRect(CRect* rect) const;
 
  protected:
   UINT m_nIDTemplate;

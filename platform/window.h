@@ -4,7 +4,9 @@
 // its template. Controls are addressed by their template id; only the user's own actions raise
 // notifications (a click, a list pick, a tab click), never a change made from code.
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/msgmap.h"
 #include "platform/types.h"
@@ -52,6 +54,11 @@ class CWnd : public CCmdTarget {
 
   // Ties this wrapper to the control with that id of parent; GetDlgItem(id) then returns it.
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
+  // Destroys the window (and its children); the wrapper stays and m_hWnd becomes nullptr.
+  BOOL DestroyWindow();
+  // The default painting: the window's background only.
+  void OnPaint();
 
   // Runs DoDataExchange in one direction (TRUE reads the controls), with this window's
   // notifications ignored for the run; false when a binding rejected or the run failed.
@@ -101,6 +108,17 @@ class CTabCtrl : public CWnd {
   LONG InsertItem(int item, std::string_view text);
   int GetCurSel() const;  // TCM_GETCURSEL
   int GetItemCount() const;
+};
+
+// A failure that carries its own description; UpdateData shows that text when one ends a run.
+class CException {
+ public:
+  explicit CException(std::string description) : m_description(std::move(description)) {}
+  virtual ~CException() = default;
+  const std::string& GetDescription() const { return m_description; }
+
+ private:
+  std::string m_description;
 };
 
 // The context of one UpdateData run.

@@ -1,0 +1,204 @@
+#include "platform/app.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QString>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/qt_glue.h"
+#include "res/version.h"
+
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+using namespace sorvane::platform;
+
+namespace {
+
+CWinApp* g_app = nullptr;
+std::string g_appName;  // storage behind m_pszAppName
+
+QString BaseNameOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+// A SESSION_MANAGER naming only sockets that no longer exist would stall start-up while the
+// toolkit tries to reach it; such a value is dropped. Abstract sockets cannot be checked and count.
+bool SessionManagerReachable(const char* value) {
+  std::string list(value);
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    const std::string entry = list.substr(start, end - start);
+    const std::size_t colon = entry.rfind(':');
+    if (entry.rfind("tcp/", 0) == 0) return true;
+    if (colon != std::string::npos) {
+      const std::string path = entry.substr(colon + 1);
+      if (!path.empty() && path[0] == '@') return true;
+      struct stat st {};
+      if (!path.empty() && ::stat(path.c_str(), &st) == 0) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+QString PromptText(UINT id) {
+  switch (id) {
+    case AFX_IDP_PARSE_REAL:
+      return QStringLiteral("请输入一个数字。");
+    case AFX_IDP_PARSE_INT:
+      return QStringLiteral("请输入一个整数。");
+    default:
+      return QStringLiteral("出现内部应用程序错误。");
+  }
+}
+
+int ShowBox(const QString& text, QMessageBox::Icon icon) {
+  if (QApplication::instance() == nullptr) return IDOK;
+  QMessageBox box(icon, AppName(), text, QMessageBox::Ok, MainWindowWidget());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+  return IDOK;
+}
+
+}  // namespace
+
+namespace sorvane::platform {
+
+QString AppName() {
+  if (g_app != nullptr && g_app->m_pszAppName != nullptr) return QString::fromUtf8(g_app->m_pszAppName);
+  return BaseNameOf(QCoreApplication::applicationFilePath());
+}
+
+QWidget* MainWindowWidget() {
+  if (g_app == nullptr || g_app->m_pMainWnd == nullptr) return nullptr;
+  QWidget* w = g_app->m_pMainWnd->Widget();
+  return w != nullptr && w->isVisible() ? w : nullptr;
+}
+
+}  // namespace sorvane::platform
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* appName) {
+  if (appName != nullptr) {
+    g_appName = appName;
+    m_pszAppName = g_appName.c_str();
+  }
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+BOOL CWinApp::InitInstance() {
+#if QT_CONFIG(sessionmanager)
+  if ((m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0 && qApp != nullptr &&
+      qEnvironmentVariableIsSet("SESSION_MANAGER")) {
+    // The desktop session may start the program again after a logout; it takes no argument, so the
+    // new run starts fresh.
+    auto hint = [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartIfRunning); };
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, hint);
+    QObject::connect(qApp, &QGuiApplication::saveStateRequest, qApp, hint);
+  }
+#endif
+  return TRUE;
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+HICON CWinApp::LoadIcon(UINT id) const {
+  // Loaded once and kept for the whole run, as the callers never free a handle.
+  static std::map<UINT, HICON> icons;
+  if (auto it = icons.find(id); it != icons.end()) return it->second;
+  const QImage image(QStringLiteral(":/sorvane/icon%1.png").arg(id));
+  if (image.isNull() || QApplication::instance() == nullptr) return nullptr;
+  auto* icon = new HICON__;
+  icon->pixmap = QPixmap::fromImage(image);
+  icon->icon = QIcon(icon->pixmap);
+  icons.emplace(id, icon);
+  return icon;
+}
+
+void CWinApp::OnHelp() {
+  const QString version = QString::fromUtf8(sorvane::res::VersionValue("ProductVersion"));
+  const QString text = QStringLiteral(
+                           "Sorvane %1\n\n"
+                           "谱仪参数计算：选择谱仪型号与CCD（或自定义参数），计算入射角、衍射角、线色散、"
+                           "像素带宽、单色带宽（FWHM）、起止波长和光谱范围。\n\n"
+                           "光栅计算：由光栅方程求入射角、衍射角或中心波长；并在波长（nm）、波数（cm-1）"
+                           "与光子能量（eV）之间换算。\n\n"
+                           "本程序不读写任何文件。")
+                           .arg(version);
+  if (QApplication::instance() == nullptr) return;
+  QMessageBox box(QMessageBox::Information, AppName(), text, QMessageBox::Ok, MainWindowWidget());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void CWinApp::SetRegistryKey(const char* key) { m_pszRegistryKey = key; }
+
+int AfxWinMain(int argc, char** argv) {
+  CWinApp* app = AfxGetApp();
+  const char* argv0 = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "sorvane";
+  if (app != nullptr && app->m_pszAppName == nullptr) {
+    g_appName = BaseNameOf(QString::fromLocal8Bit(argv0)).toStdString();
+    if (g_appName.empty()) g_appName = "sorvane";
+    app->m_pszAppName = g_appName.c_str();
+  }
+  const bool restart = app != nullptr && (app->m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0;
+  if (const char* sm = std::getenv("SESSION_MANAGER"); sm != nullptr && (!restart || !SessionManagerReachable(sm))) {
+    ::unsetenv("SESSION_MANAGER");
+  }
+
+  // The toolkit sees no argument of the command line: the program acts on none.
+  static char name[256];
+  std::strncpy(name, argv0, sizeof name - 1);
+  static char* qtArgv[] = {name, nullptr};
+  static int qtArgc = 1;
+  QApplication qapp(qtArgc, qtArgv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setDesktopFileName(QStringLiteral("sorvane"));
+  if (app == nullptr) return 0;
+  if (HICON icon = app->LoadIcon(128)) QApplication::setWindowIcon(icon->icon);
+
+  int code = 0;
+  if (app->InitInstance() != FALSE && app->m_pMainWnd != nullptr && app->m_pMainWnd->Widget() != nullptr) {
+    QApplication::setQuitOnLastWindowClosed(true);
+    code = QApplication::exec();
+  }
+  const int exitCode = app->ExitInstance();
+  return exitCode != 0 ? exitCode : code;
+}
+
+int AfxMessageBox(std::string_view text, UINT type, UINT helpId) {
+  (void)type;
+  (void)helpId;
+  return ShowBox(ToQ(text), QMessageBox::Warning);
+}
+
+int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
+  (void)type;
+  (void)helpId;
+  return ShowBox(PromptText(promptId), QMessageBox::Warning);
+}
+
+void AfxEnableControlContainer() {}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  return init != nullptr && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
+}

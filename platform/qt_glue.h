@@ -1,0 +1,139 @@
+#pragma once
+
+// Layer internals: the widgets behind CWnd objects. Nothing outside platform/ (and its tests)
+// includes this.
+
+#include <QEventLoop>
+#include <QFont>
+#include <QIcon>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QTabBar>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "res/dlgtemplate.h"
+
+struct HICON__ {
+  QIcon icon;
+  QPixmap pixmap;  // the image at its own size, drawn by DrawIcon at the system icon size
+};
+
+namespace sorvane::platform {
+
+class DialogWidget;
+
+// What the layer knows about one widget that a CWnd stands for. A child QObject of the widget,
+// so it goes when the widget goes and then clears the wrapper's handle.
+class WndLink : public QObject {
+ public:
+  explicit WndLink(QWidget* widget) : QObject(widget) {}
+  ~WndLink() override;
+
+  CWnd* wnd = nullptr;
+  DialogWidget* dialog = nullptr;  // the dialog whose template made this control
+  const res::DialogControl* control = nullptr;  // nullptr for a dialog
+  int index = -1;  // position in the dialog's template
+  bool forceIconic = false;  // test hook
+  HICON bigIcon = nullptr, smallIcon = nullptr;
+};
+
+WndLink* LinkOf(const QWidget* widget);
+WndLink* EnsureLink(QWidget* widget);
+
+// The tab strip of a tab control: flat buttons of one width that highlight under the mouse.
+// Only a press or a key that changes the selection notifies; setCurrentIndex from code does not.
+class TabBar : public QTabBar {
+ public:
+  explicit TabBar(QWidget* parent);
+  std::function<void()> onUserChange;
+
+ protected:
+  QSize tabSizeHint(int index) const override;
+  QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  int m_hover = -1;
+};
+
+// A tab control: the tab strip on top; its client area is the whole widget, where child dialogs
+// are placed in pixels.
+class TabControlWidget : public QWidget {
+ public:
+  explicit TabControlWidget(QWidget* parent);
+  TabBar* bar;
+  void Relayout();
+};
+
+// A dialog made from a template.
+class DialogWidget : public QWidget {
+ public:
+  DialogWidget(CDialog* owner, const res::DialogTemplate* tpl, QWidget* parent);
+  ~DialogWidget() override;
+
+  CDialog* owner;
+  const res::DialogTemplate* tpl;
+  QFont dialogFont;
+  int baseX = 0, baseY = 0;  // dialog base units in pixels
+
+  struct Control {
+    QWidget* widget;
+    std::unique_ptr<CWnd> wrapper;  // the layer's own wrapper, until a wrapper of the dialog's is attached
+  };
+  std::vector<Control> controls;
+
+  // Modal run state.
+  bool modal = false;
+  QEventLoop* loop = nullptr;
+  std::optional<int> result;
+  bool inPaint = false;
+
+  bool IsPage() const;  // a child dialog: Enter and Esc do nothing inside it
+  int DluX(int dlu) const;
+  int DluY(int dlu) const;
+  void Build();
+  QWidget* ControlById(int id) const;
+  void RadioClicked(int index);
+  // Enter, Esc and F1 on this dialog or its controls; true when consumed.
+  bool DialogKey(int key);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+DialogWidget* DialogOf(const CWnd* wnd);
+
+// The dialog font of a template: "MS Shell Dlg" (and an empty name) stand for the desktop's
+// sans-serif, with a Simplified Chinese fallback.
+QFont DialogFont(const char* fontName, int pointSize);
+// Average width of the Latin letters (rounded as the dialog manager does) and the line height.
+void DialogBaseUnits(const QFont& font, int* baseX, int* baseY);
+// a * b / c rounded half away from zero, without overflow.
+int MulDiv(int a, int b, int c);
+
+QString ToQ(std::string_view utf8);
+std::string FromQ(const QString& text);
+
+// The application's name: the executable's file name without its extension.
+QString AppName();
+QWidget* MainWindowWidget();
+
+namespace testing {
+void RecordDrawIcon(int x, int y, HICON icon);
+}
+
+}  // namespace sorvane::platform

@@ -1,0 +1,403 @@
+// The layer as the dialog classes use it: notifications, the exchange run, message boxes,
+// keys, template layout.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <stdexcept>
+
+#include "platform/qt_glue.h"
+#include "platform/testing.h"
+#include "tests/platform/fixture_dialog.h"
+#include "tests/support/ui_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+class LayerTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    RegisterTemplates();
+  }
+};
+
+std::string TestBinaryName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString(); }
+
+TEST_F(LayerTest, UserActionsNotifyTheOwningDialog) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+
+  Click(w, IDC_BUTTON);
+  Click(w, IDC_OTHER);
+  EXPECT_EQ(dlg.clicks, 1);
+  EXPECT_EQ(dlg.otherClicks, 1);
+
+  // A pick notifies even when it selects the entry already selected.
+  Pick(w, IDC_LIST, 1);
+  Pick(w, IDC_LIST, 1);
+  EXPECT_EQ(dlg.listChanges, 2);
+  EXPECT_EQ(static_cast<CComboBox*>(dlg.GetDlgItem(IDC_LIST))->GetCurSel(), 1);
+
+  Type(w, IDC_EDITLIST, "75");
+  EXPECT_EQ(dlg.textChanges, 2);  // one per key
+  EXPECT_EQ(dlg.editListChanges, 0);
+}
+
+TEST_F(LayerTest, ChangesFromCodeRaiseNoHandler) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto* list = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_LIST));
+  auto* editList = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_EDITLIST));
+  auto* radio = dynamic_cast<CButton*>(dlg.GetDlgItem(IDC_R1));
+  ASSERT_TRUE(list && editList && radio);
+
+  list->SetCurSel(2);
+  editList->SetCurSel(0);
+  editList->SetWindowText("1800");
+  radio->SetCheck(1);
+  dlg.GetDlgItem(IDC_A)->SetWindowText("12.5");
+
+  EXPECT_EQ(dlg.listChanges + dlg.editListChanges + dlg.textChanges + dlg.radioClicks, 0);
+  EXPECT_EQ(Text(w, IDC_LIST), "丙");
+  EXPECT_EQ(Text(w, IDC_EDITLIST), "1800");
+  EXPECT_EQ(Text(w, IDC_A), "12.5");
+  EXPECT_EQ(radio->GetCheck(), 1);
+}
+
+TEST_F(LayerTest, ComboSelectionFromCode) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto* list = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_LIST));
+  auto* editList = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_EDITLIST));
+  // The initialisation data fills the lists without selecting anything.
+  EXPECT_EQ(list->GetCount(), 3);
+  EXPECT_EQ(list->GetCurSel(), -1);
+  EXPECT_EQ(editList->GetCurSel(), -1);
+  EXPECT_EQ(Text(w, IDC_EDITLIST), "");
+
+  EXPECT_EQ(editList->SetCurSel(1), 1);
+  EXPECT_EQ(Text(w, IDC_EDITLIST), "600");
+  EXPECT_EQ(list->SetCurSel(3), -1);  // out of range clears
+  EXPECT_EQ(list->GetCurSel(), -1);
+  EXPECT_EQ(editList->SetCurSel(-1), -1);
+  EXPECT_EQ(Text(w, IDC_EDITLIST), "");
+}
+
+TEST_F(LayerTest, RadioClickChecksItAndClearsItsGroupOnly) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto check = [&](int id) { return dynamic_cast<CButton*>(dlg.GetDlgItem(id))->GetCheck(); };
+
+  Click(w, IDC_R0);
+  Click(w, IDC_R1);
+  EXPECT_EQ(check(IDC_R0), 0);
+  EXPECT_EQ(check(IDC_R1), 1);
+  EXPECT_EQ(dlg.radioClicks, 1);
+  Click(w, IDC_R1);  // clicking the checked button keeps it checked
+  EXPECT_EQ(check(IDC_R1), 1);
+  EXPECT_EQ(dlg.radioClicks, 2);
+
+  // From code every button can be cleared, which a group shown with no valid position needs.
+  dynamic_cast<CButton*>(dlg.GetDlgItem(IDC_R1))->SetCheck(0);
+  EXPECT_EQ(check(IDC_R0) + check(IDC_R1) + check(IDC_R2), 0);
+}
+
+TEST_F(LayerTest, MessageMapChainsToTheBaseTable) {
+  CDerivedDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  Click(w, IDC_BUTTON);  // bound in both tables: the derived one wins
+  Click(w, IDC_OTHER);   // bound only in the base table
+  EXPECT_EQ(dlg.derivedClicks, 1);
+  EXPECT_EQ(dlg.clicks, 0);
+  EXPECT_EQ(dlg.otherClicks, 1);
+
+  AfxMsgArgs args;
+  EXPECT_FALSE(dlg.OnCmdMsg(WM_COMMAND, BN_CLICKED, 4711, args));
+}
+
+TEST_F(LayerTest, RuntimeClassNamesAndBases) {
+  CDialogEx dlg(kFixturePopup);
+  const CRuntimeClass* cls = dlg.GetRuntimeClass();
+  EXPECT_STREQ(cls->m_lpszClassName, "CDialogEx");
+  EXPECT_STREQ(cls->m_pfnGetBaseClass()->m_lpszClassName, "CDialog");
+  EXPECT_TRUE(dlg.IsKindOf(CWnd::GetThisClass()));
+  EXPECT_TRUE(dlg.IsKindOf(CObject::GetThisClass()));
+  EXPECT_FALSE(dlg.IsKindOf(CComboBox::GetThisClass()));
+}
+
+TEST_F(LayerTest, LockoutDropsNotificationsAndIsRestoredWhenNested) {
+  CFixtureDlg outer, inner;
+  QWidget* w = Host(outer, kFixturePopup);
+  ASSERT_NE(Host(inner, kFixturePopup), nullptr);
+
+  CWnd* seenInOuter = nullptr;
+  CWnd* seenInInner = nullptr;
+  CWnd* seenAfterInner = nullptr;
+  inner.exchange = [&](CDataExchange*) { seenInInner = AfxGetNotifyLockoutWindow(); };
+  outer.exchange = [&](CDataExchange*) {
+    seenInOuter = AfxGetNotifyLockoutWindow();
+    // A click raised during the run (here by code) is dropped.
+    static_cast<QAbstractButton*>(Find<QWidget>(w, IDC_BUTTON))->click();
+    inner.UpdateData(FALSE);
+    seenAfterInner = AfxGetNotifyLockoutWindow();
+  };
+  EXPECT_TRUE(outer.UpdateData(TRUE));
+  EXPECT_EQ(seenInOuter, &outer);
+  EXPECT_EQ(seenInInner, &inner);
+  EXPECT_EQ(seenAfterInner, &outer);
+  EXPECT_EQ(AfxGetNotifyLockoutWindow(), nullptr);
+  EXPECT_EQ(outer.clicks, 0);
+
+  // Only the locked-out window's notifications are dropped.
+  CWnd* previous = AfxSetNotifyLockoutWindow(&inner);
+  Click(w, IDC_BUTTON);
+  EXPECT_EQ(outer.clicks, 1);
+  AfxSetNotifyLockoutWindow(&outer);
+  Click(w, IDC_BUTTON);
+  EXPECT_EQ(outer.clicks, 1);
+  AfxSetNotifyLockoutWindow(previous);
+}
+
+TEST_F(LayerTest, FailFocusesTheControlAndSelectsItsText) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  Type(w, IDC_B, "abc");
+  Type(w, IDC_EDITLIST, "x1");
+  Find<QWidget>(w, IDC_A)->setFocus();
+
+  int failAt = IDC_B;
+  dlg.exchange = [&](CDataExchange* pDX) {
+    pDX->PrepareEditCtrl(IDC_A);
+    pDX->PrepareEditCtrl(failAt);
+    pDX->Fail();
+  };
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  auto* b = Find<QLineEdit>(w, IDC_B);
+  EXPECT_EQ(QApplication::focusWidget(), b);
+  EXPECT_EQ(b->selectedText(), QStringLiteral("abc"));
+  EXPECT_EQ(Text(b), "abc");
+
+  failAt = IDC_EDITLIST;
+  EXPECT_FALSE(dlg.UpdateData(TRUE));
+  auto* list = Find<QComboBox>(w, IDC_EDITLIST);
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  EXPECT_EQ(list->lineEdit()->selectedText(), QStringLiteral("x1"));
+  EXPECT_TRUE(boxes.empty());  // the bindings show their own prompt, not the run
+}
+
+TEST_F(LayerTest, FailureInsideARunShowsItsDescriptionOrTheInternalError) {
+  CFixtureDlg dlg;
+  ASSERT_NE(Host(dlg, kFixturePopup), nullptr);
+  struct Case {
+    std::function<void()> thrower;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[] { throw CException("参数表已损坏。"); }, "参数表已损坏。"},
+      {[] { throw std::runtime_error("boom"); }, "出现内部应用程序错误。"},
+      {[] { throw 42; }, "出现内部应用程序错误。"},
+      {[] { throw std::bad_alloc(); }, "内存不足。"},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    dlg.exchange = [&](CDataExchange*) { c.thrower(); };
+    EXPECT_FALSE(dlg.UpdateData(TRUE)) << c.text;
+    ASSERT_EQ(boxes.size(), 1u) << c.text;
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(AfxGetNotifyLockoutWindow(), nullptr);
+  }
+}
+
+TEST_F(LayerTest, MessageBoxCaptionIconAndOwner) {
+  AfxMessageBox(AFX_IDP_PARSE_REAL);
+  AfxMessageBox(AFX_IDP_PARSE_INT);
+  AfxMessageBox("光栅方程无解。");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, "请输入一个数字。");
+  EXPECT_EQ(boxes[1].text, "请输入一个整数。");
+  EXPECT_EQ(boxes[2].text, "光栅方程无解。");
+  for (const BoxRecord& box : boxes) {
+    EXPECT_EQ(box.caption, TestBinaryName());
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_TRUE(box.applicationModal);
+  }
+
+  // With a main window registered, boxes are owned by it.
+  CFixtureDlg main;
+  QWidget* w = ShowMain(main);
+  ASSERT_NE(w, nullptr);
+  AfxMessageBox(AFX_IDP_PARSE_REAL);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[3].parent, w);
+}
+
+TEST_F(LayerTest, EnterAndEscInsideAPageDoNothing) {
+  CFixtureDlg page(kFixturePage);
+  QWidget* w = Host(page, kFixturePage);
+  ASSERT_NE(w, nullptr);
+  Type(w, IDC_A, "3.5");
+  Type(w, IDC_EDITLIST, "1200");
+  for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    PressKey(Find<QWidget>(w, IDC_A), key);
+    PressKey(Find<QWidget>(w, IDC_EDITLIST), key);
+    PressKey(Find<QWidget>(w, IDC_BUTTON), key);
+  }
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(EndResult(page).has_value());
+  EXPECT_EQ(Text(w, IDC_A), "3.5");
+  EXPECT_EQ(Text(w, IDC_EDITLIST), "1200");
+  // Enter in an editable list must not pick the entry that matches its text.
+  EXPECT_EQ(page.editListChanges, 0);
+  EXPECT_EQ(page.clicks, 0);
+}
+
+TEST_F(LayerTest, TopLevelDialogEndsOnEscEnterAndClose) {
+  struct Case {
+    std::function<void(QWidget*)> act;
+    int result;
+    const char* what;
+  };
+  const Case cases[] = {
+      {[](QWidget* w) { PressKey(Find<QWidget>(w, IDC_A), Qt::Key_Escape); }, IDCANCEL, "Esc"},
+      {[](QWidget* w) { PressKey(Find<QWidget>(w, IDC_A), Qt::Key_Return); }, IDOK, "Enter"},
+      {[](QWidget* w) { w->close(); }, IDCANCEL, "close box"},
+  };
+  for (const Case& c : cases) {
+    CFixtureDlg dlg;
+    bool exchanged = false;
+    dlg.exchange = [&](CDataExchange* pDX) {
+      if (pDX->m_bSaveAndValidate) exchanged = true;
+    };
+    QWidget* w = ShowMain(dlg);
+    ASSERT_NE(w, nullptr) << c.what;
+    c.act(w);
+    EXPECT_EQ(EndResult(dlg), c.result) << c.what;
+    EXPECT_FALSE(w->isVisible()) << c.what;
+    EXPECT_EQ(exchanged, c.result == IDOK) << c.what;
+  }
+}
+
+TEST_F(LayerTest, DoModalRunsUntilEndDialogAndDestroysTheWindow) {
+  CFixtureDlg dlg;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = dlg.Widget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("固定对话框"));
+    Click(w, IDC_BUTTON);
+    PressKey(Find<QWidget>(w, IDC_B), Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+  EXPECT_EQ(dlg.clicks, 1);
+
+  CDialog unknown(4242);
+  EXPECT_EQ(unknown.DoModal(), -1);
+}
+
+TEST_F(LayerTest, TemplateOrderNamesAndStyles) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+
+  EXPECT_EQ(Find<QWidget>(w, IDC_A)->accessibleName(), QStringLiteral("长度 A"));
+  EXPECT_EQ(Find<QWidget>(w, IDC_B)->accessibleName(), QStringLiteral("长度 B"));
+  EXPECT_TRUE(Find<QWidget>(w, IDC_C)->accessibleName().isEmpty());
+  EXPECT_EQ(w->findChildren<QLabel*>(QStringLiteral("-1")).size(), 0);
+
+  // Tab order: the WS_TABSTOP controls in template order; C has no tab stop.
+  QWidget* a = Find<QWidget>(w, IDC_A);
+  a->setFocus();
+  PressKey(a, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(w, IDC_B));
+  PressKey(Find<QWidget>(w, IDC_B), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(w, IDC_LIST));
+  EXPECT_EQ(Find<QWidget>(w, IDC_C)->focusPolicy(), Qt::ClickFocus);
+
+  // Siblings in template order, styles and dialog codes as the field exchange walks them.
+  CWnd* r0 = dlg.GetDlgItem(IDC_R0);
+  CWnd* r1 = r0->GetWindow(GW_HWNDNEXT);
+  CWnd* r2 = r1->GetWindow(GW_HWNDNEXT);
+  CWnd* button = r2->GetWindow(GW_HWNDNEXT);
+  EXPECT_EQ(r1, dlg.GetDlgItem(IDC_R1));
+  EXPECT_EQ(button->GetDlgCtrlID(), IDC_BUTTON);
+  EXPECT_NE(r0->GetStyle() & WS_GROUP, 0u);
+  EXPECT_EQ(r1->GetStyle() & WS_GROUP, 0u);
+  EXPECT_NE(button->GetStyle() & WS_GROUP, 0u);
+  EXPECT_NE(r0->SendMessage(WM_GETDLGCODE) & DLGC_RADIOBUTTON, 0);
+  EXPECT_EQ(button->SendMessage(WM_GETDLGCODE) & DLGC_RADIOBUTTON, 0);
+  EXPECT_NE(dlg.GetDlgItem(IDC_A)->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL, 0);
+  EXPECT_NE(dlg.GetDlgItem(IDC_EDITLIST)->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL, 0);
+  EXPECT_EQ(dlg.GetDlgItem(IDC_LIST)->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL, 0);
+  EXPECT_EQ(dlg.GetDlgItem(-1), nullptr);
+  EXPECT_EQ(dlg.GetDlgItem(777), nullptr);
+}
+
+TEST_F(LayerTest, MultiLineTextKeepsCrLfLineEnds) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  CWnd* report = dlg.GetDlgItem(IDC_REPORT);
+  report->SetWindowText("第一行\r\n第二行");
+  EXPECT_EQ(Text(w, IDC_REPORT), "第一行\n第二行");
+  CString back;
+  report->GetWindowText(back);
+  EXPECT_EQ(back, "第一行\r\n第二行");
+}
+
+TEST_F(LayerTest, DialogUnitsFollowTheDialogFont) {
+  CFixtureDlg normal(kFixturePopup), large(kFixtureLarge);
+  ASSERT_NE(Host(normal, kFixturePopup), nullptr);
+  ASSERT_NE(Host(large, kFixtureLarge), nullptr);
+
+  for (CFixtureDlg* dlg : {&normal, &large}) {
+    const QFontMetrics fm(dlg->Widget()->font());
+    const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    CRect r{0, 0, 100, 80};
+    dlg->MapDialogRect(&r);
+    EXPECT_EQ(r.right, (100 * avg + 2) / 4);
+    EXPECT_EQ(r.bottom, (80 * fm.height() + 4) / 8);
+    // The client area is the template's size through the same units.
+    EXPECT_EQ(dlg->Widget()->width(), (190 * avg + 2) / 4);
+  }
+  CRect small{0, 0, 100, 80}, big{0, 0, 100, 80};
+  normal.MapDialogRect(&small);
+  large.MapDialogRect(&big);
+  EXPECT_GT(big.right, small.right * 3 / 2);
+  EXPECT_GT(big.bottom, small.bottom * 3 / 2);
+  EXPECT_EQ(normal.Widget()->font().pointSize(), 9);
+}
+
+TEST(MulDiv, RoundsHalfAwayFromZeroWithoutOverflow) {
+  using sorvane::platform::MulDiv;
+  struct Row {
+    int a, b, c, expected;
+  };
+  const Row rows[] = {
+      {514, 7, 4, 900},   // 899.5 rounds up
+      {287, 15, 8, 538},  // 538.125
+      {-3, 1, 2, -2},     // -1.5 rounds away from zero
+      {3, 1, -2, -2},
+      {2147483647, 2, 2, 2147483647},  // the product overflows 32 bits, the result does not
+      {2147483647, 4, 2, -1},          // the result does not fit
+      {5, 5, 0, -1},
+  };
+  for (const Row& r : rows) EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expected) << r.a << "*" << r.b << "/" << r.c;
+}
+
+}  // namespace
