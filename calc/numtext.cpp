@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -112,11 +113,11 @@ bool ReadIntDigits(const char* p, const char* end, std::int64_t& out) {
 // ---------------------------------------------------------------------------------------------
 // Digit generation
 
-// Up to 17 significant digits of a finite value; value = 0.d1d2... × 10^(exp + 1), that is,
-// exp is the power of ten of the first digit. Zero has one digit '0' and exp 0.
+// 17 significant digits of a finite value: digit i stands for 10^(exp - i), so exp is the power
+// of ten of the first digit. count is how many digits are kept; a zero keeps none.
 struct Digits {
-  std::array<char, 18> d{};
-  int count = 0;
+  std::array<char, 17> d{};
+  int count = 17;
   int exp = 0;
   bool negative = false;
 };
@@ -124,77 +125,128 @@ struct Digits {
 Digits SeventeenDigits(double value) {
   Digits out;
   out.negative = std::signbit(value);
-  // "d.dddddddddddddddde±XXX": correctly rounded by the library.
+  // "d.dddddddddddddddde±XX[X]", correctly rounded by the library.
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16);
-  const char* p = buf;
-  out.d[0] = *p++;
-  ++p;  // point
-  for (int i = 1; i < 17; ++i) out.d[static_cast<std::size_t>(i)] = *p++;
-  out.count = 17;
-  ++p;  // 'e'
-  bool negExp = *p++ == '-';
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 16);
+  out.d[0] = buf[0];
+  std::memcpy(out.d.data() + 1, buf + 2, 16);
+  const char* p = buf + 19;  // past the 'e'
+  const bool negExp = *p++ == '-';
   int e = 0;
   for (; p != r.ptr; ++p) e = e * 10 + (*p - '0');
   out.exp = negExp ? -e : e;
+  if (value == 0) out.count = 0;
   return out;
 }
 
-// Keeps the first `keep` digits, rounding half away from zero on the first dropped digit.
-// keep may be <= 0: then every digit goes; the value rounds up to one unit at the cut only when
-// keep == 0 and the first digit is 5 or more. The result may have count 0 (a zero).
+// Keeps the first `keep` digits, raising them by one unit in the last place, away from zero, when
+// the first dropped digit is 5 or more. With keep == 0 only that carry can leave a digit (a 1 one
+// place left of the first); with keep < 0 nothing is left.
 void CutDigits(Digits& g, int keep) {
   if (keep >= g.count) return;
   if (keep < 0) {
     g.count = 0;
     return;
   }
-  bool up = g.d[static_cast<std::size_t>(keep)] >= '5';
+  const bool up = g.d[static_cast<std::size_t>(keep)] >= '5';
   g.count = keep;
   if (!up) return;
   int i = keep - 1;
-  while (i >= 0 && g.d[static_cast<std::size_t>(i)] == '9') {
-    g.d[static_cast<std::size_t>(i)] = '0';
-    --i;
-  }
+  while (i >= 0 && g.d[static_cast<std::size_t>(i)] == '9') --i;
   if (i >= 0) {
     ++g.d[static_cast<std::size_t>(i)];
+    g.count = i + 1;  // the nines after it became zeros, which are implied
     return;
   }
-  // Every kept digit was 9 (or none was kept): the value becomes 1 followed by zeros.
+  // Every kept digit was a 9 (or none was kept): 1 followed by zeros, one place further left.
   g.d[0] = '1';
-  for (int j = 1; j <= keep && j < 18; ++j) g.d[static_cast<std::size_t>(j)] = '0';
-  g.count = keep + 1 <= 17 ? keep + 1 : 17;
+  g.count = 1;
   ++g.exp;
 }
 
-std::string NonFinite(double value) {
-  if (std::isnan(value)) return "nan";
-  return value < 0 ? "-inf" : "inf";
+// Writes "nan", "inf" or "-inf"; buf needs 4 bytes.
+char* WriteNonFinite(char* buf, double value) {
+  const char* text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+  const std::size_t n = std::strlen(text);
+  std::memcpy(buf, text, n);
+  return buf + n;
 }
 
-// Fixed point with `decimals` decimals, never an exponent; a minus on every negative value.
-std::string FormatFixed(double value, int decimals) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  Digits g = SeventeenDigits(value);
-  if (value == 0) g.count = 0;
-  // Digit i stands for 10^(exp - i); the last kept one is 10^(-decimals).
-  CutDigits(g, g.exp + decimals + 1);
-  // The rounded value in units of 10^(-decimals): the kept digits, then zeros up to the unit.
-  // Each kept digit i sits at position (exp + decimals - i) counting from the unit digit.
-  int units = g.count > 0 ? g.exp + decimals + 1 : 0;  // length of the unit count's digit string
-  std::string out;
-  int width = units > decimals + 1 ? units : decimals + 1;
-  out.reserve(static_cast<std::size_t>(width) + 2);
-  if (g.negative) out.push_back('-');
-  int intLen = width - decimals;
-  for (int pos = 0; pos < width; ++pos) {
-    if (pos == intLen) out.push_back('.');
-    // Digit index within the kept digits, once the left padding of zeros is passed.
-    int idx = pos - (width - units);
-    out.push_back(idx >= 0 && idx < g.count ? g.d[static_cast<std::size_t>(idx)] : '0');
+constexpr std::array<std::uint64_t, 18> kPow10 = [] {
+  std::array<std::uint64_t, 18> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// Room for a sign, 309 integer digits, the point and the decimals.
+constexpr int kMaxDecimals = 4;
+constexpr std::size_t kFixedBuffer = 1 + 309 + 1 + kMaxDecimals;
+
+// The two-step rounding differs from rounding the exact binary value only where the 17 digits
+// show an exact tie at the cut, and such a value lies within a few units of 1e-16 (relative) of a
+// half unit. Away from that zone, and while the cut falls inside the 17 digits, the library's own
+// correctly rounded fixed form is the same text and cheaper to get. Returns nullptr when the value
+// needs the two-step path.
+template <int Decimals>
+char* WriteFixedFast(char* buf, double value) {
+  constexpr auto kScale = static_cast<double>(kPow10[Decimals]);
+  const double x = std::fabs(value) * kScale;  // below 1e15, so x - floor(x) is exact
+  if (!(x < 1e15)) return nullptr;
+  const double distance = std::fabs((x - std::floor(x)) - 0.5);
+  // The tie zone is at most 0.51e-16·x wide and the product errs by 1.12e-16·x at most.
+  if (distance <= x * 1e-15) return nullptr;
+  return std::to_chars(buf, buf + kFixedBuffer, value, std::chars_format::fixed, Decimals).ptr;
+}
+
+// Fixed point with Decimals (0..4) decimals, never an exponent; a minus on every negative value.
+// Works on the 17 digits as one integer: the cut is a division, the carry an addition.
+template <int Decimals>
+char* WriteFixed(char* buf, double value) {
+  static_assert(Decimals >= 0 && Decimals <= kMaxDecimals);
+  if (!std::isfinite(value)) return WriteNonFinite(buf, value);
+  if (char* fast = WriteFixedFast<Decimals>(buf, value)) return fast;
+  char digits[32];
+  const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::scientific, 16);
+  std::uint64_t d = static_cast<std::uint64_t>(digits[0] - '0');
+  for (int i = 2; i < 18; ++i) d = d * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+  const char* e = digits + 19;
+  const bool negExp = *e++ == '-';
+  int exp = 0;
+  for (; e != r.ptr; ++e) exp = exp * 10 + (*e - '0');
+  if (negExp) exp = -exp;
+  char* p = buf;
+  if (std::signbit(value)) *p++ = '-';
+  // Digits kept: those down to 10^(-Decimals); the first dropped one decides, away from zero.
+  const int keep = exp + Decimals + 1;
+  if (keep >= 17) {
+    // All 17 digits stay (|value| >= 1e12): copy them, then zeros down to 10^(-Decimals).
+    const int intLen = exp + 1;
+    for (int i = 0; i < intLen; ++i) *p++ = i == 0 ? digits[0] : i < 17 ? digits[i + 1] : '0';
+    if (Decimals > 0) {
+      *p++ = '.';
+      for (int i = intLen; i < intLen + Decimals; ++i) *p++ = i < 17 ? digits[i + 1] : '0';
+    }
+    return p;
   }
-  return out;
+  std::uint64_t units = 0;  // the rounded value in units of 10^(-Decimals)
+  if (keep >= 0) {
+    const std::uint64_t scale = kPow10[static_cast<std::size_t>(17 - keep)];
+    units = d / scale;
+    units += (d - units * scale >= scale / 2) ? 1 : 0;
+  }
+  constexpr std::uint64_t kUnit = kPow10[Decimals];
+  p = std::to_chars(p, p + 24, units / kUnit).ptr;
+  if (Decimals > 0) {
+    *p++ = '.';
+    std::uint64_t frac = units % kUnit;
+    for (int i = Decimals - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    p += Decimals;
+  }
+  return p;
 }
 
 }  // namespace
@@ -279,49 +331,58 @@ std::optional<int> StrictTextToInt(std::string_view text) {
   return static_cast<int>(v);
 }
 
-std::string FormatFixed4(double value) { return FormatFixed(value, 4); }
+std::string FormatFixed4(double value) {
+  char buf[kFixedBuffer];
+  return std::string(buf, WriteFixed<4>(buf, value));
+}
 
-std::string FormatFixed0(double value) { return FormatFixed(value, 0); }
+void AppendFixed4(std::string& out, double value) {
+  char buf[kFixedBuffer];
+  out.append(buf, WriteFixed<4>(buf, value));
+}
+
+std::string FormatFixed0(double value) {
+  char buf[kFixedBuffer];
+  return std::string(buf, WriteFixed<0>(buf, value));
+}
 
 std::string FormatShown15(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
+  char buf[32];
+  if (!std::isfinite(value)) return std::string(buf, WriteNonFinite(buf, value));
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   Digits g = SeventeenDigits(value);
   CutDigits(g, 15);
   // Trailing zeros never show, in either form.
   while (g.count > 1 && g.d[static_cast<std::size_t>(g.count - 1)] == '0') --g.count;
-  std::string out;
-  out.reserve(24);
-  if (g.negative) out.push_back('-');
+  char* p = buf;
+  if (g.negative) *p++ = '-';
   const int e = g.exp;
   if (e < -4 || e >= 15) {
-    out.push_back(g.d[0]);
+    *p++ = g.d[0];
     if (g.count > 1) {
-      out.push_back('.');
-      out.append(g.d.data() + 1, static_cast<std::size_t>(g.count - 1));
+      *p++ = '.';
+      for (int i = 1; i < g.count; ++i) *p++ = g.d[static_cast<std::size_t>(i)];
     }
-    out.push_back('e');
-    out.push_back(e < 0 ? '-' : '+');
-    int a = e < 0 ? -e : e;
-    char buf[8];
-    auto r = std::to_chars(buf, buf + sizeof buf, a);
-    for (auto n = r.ptr - buf; n < 3; ++n) out.push_back('0');
-    out.append(buf, r.ptr);
-    return out;
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
+    const int a = e < 0 ? -e : e;  // at most 324
+    *p++ = static_cast<char>('0' + a / 100);
+    *p++ = static_cast<char>('0' + a / 10 % 10);
+    *p++ = static_cast<char>('0' + a % 10);
+  } else if (e < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = -1; i > e; --i) *p++ = '0';
+    for (int i = 0; i < g.count; ++i) *p++ = g.d[static_cast<std::size_t>(i)];
+  } else {
+    // e + 1 integer digits, then whatever significant digits remain.
+    for (int i = 0; i <= e; ++i) *p++ = i < g.count ? g.d[static_cast<std::size_t>(i)] : '0';
+    if (g.count > e + 1) {
+      *p++ = '.';
+      for (int i = e + 1; i < g.count; ++i) *p++ = g.d[static_cast<std::size_t>(i)];
+    }
   }
-  if (e < 0) {
-    out.append("0.");
-    out.append(static_cast<std::size_t>(-e - 1), '0');
-    out.append(g.d.data(), static_cast<std::size_t>(g.count));
-    return out;
-  }
-  // 0 <= e <= 14: e + 1 integer digits, then whatever significant digits remain.
-  for (int i = 0; i <= e; ++i) out.push_back(i < g.count ? g.d[static_cast<std::size_t>(i)] : '0');
-  if (g.count > e + 1) {
-    out.push_back('.');
-    out.append(g.d.data() + e + 1, static_cast<std::size_t>(g.count - e - 1));
-  }
-  return out;
+  return std::string(buf, p);
 }
 
 std::string FormatInt(int value) {

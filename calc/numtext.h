@@ -22,6 +22,8 @@ std::optional<int> StrictTextToInt(std::string_view text);
 
 // "%.4f": fixed point, four decimals, ties away from zero, "-" on every negative value (also -0.0000).
 std::string FormatFixed4(double value);
+// The same text appended to out, for callers that build a longer text.
+void AppendFixed4(std::string& out, double value);
 // "%.f": fixed point, no decimals, no point; ties away from zero; "-0" for a negative that rounds to 0.
 std::string FormatFixed0(double value);
 // "%.15g" as the boxes show a double: 15 significant digits, scientific with a signed exponent of at

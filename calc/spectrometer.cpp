@@ -55,19 +55,19 @@ SpectrometerResult CalculateSpectrometer(const SpectrometerInput& input) {
 
 std::string FormatSpectrometerReport(const SpectrometerResult& result) {
   std::string out;
-  out.reserve(256);
+  out.reserve(320);
   out += "中心位置处线色散: ";
-  out += FormatFixed4(result.linearDispersion);
+  AppendFixed4(out, result.linearDispersion);
   out += " nm/mm \r\n中心位置(平均)像素带宽: ";
-  out += FormatFixed4(result.pixelBandwidth);
+  AppendFixed4(out, result.pixelBandwidth);
   out += " nm \r\n中心位置处单色光带宽(FWHM): ";
-  out += FormatFixed4(result.fwhmBandwidth);
+  AppendFixed4(out, result.fwhmBandwidth);
   out += " nm \r\n起始波长(理论): ";
-  out += FormatFixed4(result.startWavelength);
+  AppendFixed4(out, result.startWavelength);
   out += " nm,终止波长(理论): ";
-  out += FormatFixed4(result.endWavelength);
+  AppendFixed4(out, result.endWavelength);
   out += " nm \r\n摄谱范围(理论): ";
-  out += FormatFixed4(result.spectralRange);
+  AppendFixed4(out, result.spectralRange);
   out += " nm";
   return out;
 }

@@ -16,6 +16,8 @@
 namespace sorvane {
 namespace {
 
+constexpr double kHuge = 1e300;
+
 // The 17 significant digits (no point) of |value|, by the C library.
 std::string SeventeenDigitsOf(double value) {
   char buf[40];
@@ -63,6 +65,68 @@ double RandomDouble(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> exponent(-8, 16);
   return mantissa(rng) * std::pow(10.0, exponent(rng));
+}
+
+// The rule written out plainly on the C library's 17 digits: cut, raise on a dropped 5 or more,
+// pad with zeros. Slow and obviously right; the formatter must agree with it everywhere.
+std::string OracleFixed(double value, int decimals) {
+  std::string digits = SeventeenDigitsOf(value);
+  int exp = DecimalExponentOf(value);
+  const int keep = exp + decimals + 1;
+  std::string kept;
+  if (keep >= 17) {
+    kept = digits;
+  } else if (keep >= 0) {
+    kept = digits.substr(0, static_cast<std::size_t>(keep));
+    if (digits[static_cast<std::size_t>(keep)] >= '5') {
+      int i = keep - 1;
+      while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++kept[static_cast<std::size_t>(i)];
+      } else {
+        kept.insert(kept.begin(), '1');
+        ++exp;
+      }
+    }
+  }
+  // Digit i of kept stands for 10^(exp - i); write the count of 10^(-decimals) units.
+  std::string units = kept;
+  const int length = exp + decimals + 1;
+  if (!units.empty() && static_cast<int>(units.size()) < length) units.append(static_cast<std::size_t>(length) - units.size(), '0');
+  const auto first = units.find_first_not_of('0');
+  units = first == std::string::npos ? "0" : units.substr(first);
+  if (static_cast<int>(units.size()) < decimals + 1) units.insert(0, static_cast<std::size_t>(decimals + 1) - units.size(), '0');
+  if (decimals > 0) units.insert(units.size() - static_cast<std::size_t>(decimals), ".");
+  return (std::signbit(value) ? "-" : "") + units;
+}
+
+TEST(FormatProperty, FixedFollowsTheRuleNearEveryTie) {
+  // Values a few ulps either side of a half unit at the cut, where rounding the exact binary value
+  // and rounding the 17 digits part ways, at magnitudes up to where the cut leaves the 17 digits.
+  std::mt19937_64 rng(99);
+  for (int i = 0; i < 20000; ++i) {
+    const int magnitude = static_cast<int>(rng() % 17);  // 10^0 .. 10^16 units
+    const double unitsCount = std::floor(std::ldexp(static_cast<double>(rng() >> 11), -53) * std::pow(10.0, magnitude));
+    for (int decimals : {0, 4}) {
+      double v = (unitsCount + 0.5) / std::pow(10.0, decimals);
+      if (rng() & 1) v = -v;
+      for (int step = 0; step < 40; ++step) v = std::nextafter(v, v > 0 ? 0.0 : -0.0);
+      for (int step = 0; step < 80; ++step) {
+        const std::string ours = decimals == 0 ? FormatFixed0(v) : FormatFixed4(v);
+        ASSERT_EQ(OracleFixed(v, decimals), ours) << "value " << SeventeenDigitsOf(v) << "e" << DecimalExponentOf(v);
+        v = std::nextafter(v, v > 0 ? kHuge : -kHuge);
+      }
+    }
+  }
+}
+
+TEST(FormatProperty, FixedFollowsTheRuleEverywhere) {
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 200000; ++i) {
+    const double v = RandomDouble(rng);
+    ASSERT_EQ(OracleFixed(v, 4), FormatFixed4(v)) << "value " << SeventeenDigitsOf(v) << "e" << DecimalExponentOf(v);
+    ASSERT_EQ(OracleFixed(v, 0), FormatFixed0(v)) << "value " << SeventeenDigitsOf(v) << "e" << DecimalExponentOf(v);
+  }
 }
 
 TEST(FormatProperty, Shown15MatchesTheCLibraryOutsideTies) {
