@@ -220,7 +220,7 @@ char* WriteFixed(char* buf, double value) {
   // Digits kept: those down to 10^(-Decimals); the first dropped one decides, away from zero.
   const int keep = exp + Decimals + 1;
   if (keep >= 17) {
-    // All 17 digits stay (|value| >= 1e12): copy them, then zeros down to 10^(-Decimals).
+    // The cut falls beyond the 17 digits: copy them all, then zeros down to 10^(-Decimals).
     const int intLen = exp + 1;
     for (int i = 0; i < intLen; ++i) *p++ = i == 0 ? digits[0] : i < 17 ? digits[i + 1] : '0';
     if (Decimals > 0) {
