@@ -189,10 +189,14 @@ void CWnd::SetWindowText(std::string_view text) {
   const QString t = ToQ(text);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     e->setText(t);
+    e->setCursorPosition(0);  // a new text shows from its start
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     e->setPlainText(ToWidgetLines(t));
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->isEditable()) c->lineEdit()->setText(t);
+    if (c->isEditable()) {
+      c->lineEdit()->setText(t);
+      c->lineEdit()->setCursorPosition(0);
+    }
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     l->setText(t);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {

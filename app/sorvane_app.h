@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// The application object: builds the main window, runs it modally and lets the program end
+// when it closes.
+class CSorvaneApp : public CWinApp {
+ public:
+  CSorvaneApp();
+  ~CSorvaneApp() override;
+
+  BOOL InitInstance() override;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+extern CSorvaneApp theApp;
