@@ -200,51 +200,22 @@ char* WriteFixedFast(char* buf, double value) {
 }
 
 // Fixed point with Decimals (0..4) decimals, never an exponent; a minus on every negative value.
-// Works on the 17 digits as one integer: the cut is a division, the carry an addition.
 template <int Decimals>
 char* WriteFixed(char* buf, double value) {
   static_assert(Decimals >= 0 && Decimals <= kMaxDecimals);
   if (!std::isfinite(value)) return WriteNonFinite(buf, value);
   if (char* fast = WriteFixedFast<Decimals>(buf, value)) return fast;
-  char digits[32];
-  const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::scientific, 16);
-  std::uint64_t d = static_cast<std::uint64_t>(digits[0] - '0');
-  for (int i = 2; i < 18; ++i) d = d * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-  const char* e = digits + 19;
-  const bool negExp = *e++ == '-';
-  int exp = 0;
-  for (; e != r.ptr; ++e) exp = exp * 10 + (*e - '0');
-  if (negExp) exp = -exp;
+  Digits g = SeventeenDigits(value);
+  // The last kept digit stands for 10^(-Decimals); beyond the 17 digits there are only zeros.
+  CutDigits(g, g.exp + Decimals + 1);
+  // Positions from 10^top down to 10^(-Decimals); a kept digit i stands for 10^(exp - i).
+  const int top = g.count > 0 && g.exp > 0 ? g.exp : 0;
   char* p = buf;
-  if (std::signbit(value)) *p++ = '-';
-  // Digits kept: those down to 10^(-Decimals); the first dropped one decides, away from zero.
-  const int keep = exp + Decimals + 1;
-  if (keep >= 17) {
-    // The cut falls beyond the 17 digits: copy them all, then zeros down to 10^(-Decimals).
-    const int intLen = exp + 1;
-    for (int i = 0; i < intLen; ++i) *p++ = i == 0 ? digits[0] : i < 17 ? digits[i + 1] : '0';
-    if (Decimals > 0) {
-      *p++ = '.';
-      for (int i = intLen; i < intLen + Decimals; ++i) *p++ = i < 17 ? digits[i + 1] : '0';
-    }
-    return p;
-  }
-  std::uint64_t units = 0;  // the rounded value in units of 10^(-Decimals)
-  if (keep >= 0) {
-    const std::uint64_t scale = kPow10[static_cast<std::size_t>(17 - keep)];
-    units = d / scale;
-    units += (d - units * scale >= scale / 2) ? 1 : 0;
-  }
-  constexpr std::uint64_t kUnit = kPow10[Decimals];
-  p = std::to_chars(p, p + 24, units / kUnit).ptr;
-  if (Decimals > 0) {
-    *p++ = '.';
-    std::uint64_t frac = units % kUnit;
-    for (int i = Decimals - 1; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + frac % 10);
-      frac /= 10;
-    }
-    p += Decimals;
+  if (g.negative) *p++ = '-';
+  for (int pos = top; pos >= -Decimals; --pos) {
+    if (pos == -1) *p++ = '.';
+    const int i = g.exp - pos;
+    *p++ = i >= 0 && i < g.count ? g.d[static_cast<std::size_t>(i)] : '0';
   }
   return p;
 }
