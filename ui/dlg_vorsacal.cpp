@@ -21,7 +21,12 @@ void ShowOnly(CWnd* page, Bindings bindings) {
     CWnd* previous;
   } lockout(page);
   CDataExchange dx(page, FALSE);
-  bindings(&dx);
+  try {
+    bindings(&dx);
+  } catch (...) {
+    // Only exhausted memory can end a show; tell the user rather than let it escape the handler.
+    AfxMessageBox(AFX_IDP_INTERNAL_FAILURE);
+  }
 }
 
 }  // namespace
