@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/app.h"
 #include "platform/paint.h"
@@ -346,7 +347,9 @@ void Centre(QWidget* w) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+  // A window larger than the screen keeps its caption on it.
+  w->move(std::max(area.x(), area.x() + (area.width() - w->width()) / 2),
+          std::max(area.y(), area.y() + (area.height() - w->height()) / 2));
 }
 
 // The modal window of dlg, built and initialised, not yet shown.

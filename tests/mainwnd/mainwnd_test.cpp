@@ -1,0 +1,263 @@
+// The main window as a user meets it: tabs, pages, closing keys, painting when minimised,
+// and the application object's start-up around it.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/sorvane_app.h"
+#include "platform/testing.h"
+#include "tests/support/ui_fixture.h"
+#include "ui/sorvane_dlg.h"
+
+namespace {
+
+namespace testing = sorvane::platform::testing;
+
+constexpr int kTab = 1000;
+
+class MainWindowTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    main = ShowMain(dlg);
+    ASSERT_NE(main, nullptr);
+    tab = Find<QWidget>(main, kTab);
+    ASSERT_NE(tab, nullptr);
+    page103 = FindDialog(main, 103);
+    page105 = FindDialog(main, 105);
+    ASSERT_NE(page103, nullptr);
+    ASSERT_NE(page105, nullptr);
+  }
+
+  // A box the user can type into, on that page (the pages' own layouts are theirs to test).
+  static QLineEdit* SomeBox(QWidget* page) {
+    for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
+      if (!e->isReadOnly() && e->isEnabled() && !e->objectName().isEmpty()) return e;
+    }
+    for (QLineEdit* e : page->findChildren<QLineEdit*>()) {
+      if (!e->isReadOnly() && e->isEnabled()) return e;
+    }
+    return nullptr;
+  }
+
+  CSorvaneDlg dlg;
+  QWidget* main = nullptr;
+  QWidget* tab = nullptr;
+  QWidget* page103 = nullptr;
+  QWidget* page105 = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsOnTheSpectrometerPage) {
+  EXPECT_EQ(main->windowTitle(), QStringLiteral("Sorvane"));
+  QTabBar* bar = TabBarOf(tab);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->count(), 2);
+  EXPECT_EQ(bar->tabText(0), QStringLiteral("谱仪参数计算"));
+  EXPECT_EQ(bar->tabText(1), QStringLiteral("光栅计算"));
+  EXPECT_EQ(bar->currentIndex(), 0);
+  EXPECT_EQ(bar->tabRect(0).width(), bar->tabRect(1).width());
+  EXPECT_TRUE(page103->isVisible());
+  EXPECT_FALSE(page105->isVisible());
+  // The pages are children of the tab control.
+  EXPECT_EQ(page103->parentWidget(), tab);
+  EXPECT_EQ(page105->parentWidget(), tab);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, WindowIsFixedWithoutMinimiseOrMaximise) {
+  EXPECT_EQ(main->minimumSize(), main->maximumSize());
+  const Qt::WindowFlags flags = main->windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(main->windowIcon().isNull());
+  // Centred on the screen, but never pushed off its top or left edge.
+  const QRect area = main->screen()->availableGeometry();
+  EXPECT_EQ(main->frameGeometry().x(), std::max(area.x(), area.x() + (area.width() - main->width()) / 2));
+  EXPECT_EQ(main->frameGeometry().y(), std::max(area.y(), area.y() + (area.height() - main->height()) / 2));
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheTemplateInDialogUnits) {
+  // Positions and sizes convert separately, as a template's x, y, cx and cy do.
+  CRect client{0, 0, 514, 287}, tabPos{0, 19, 0, 19}, tabSize{0, 0, 355, 267}, diagram{354, 41, 354, 41},
+      banner{256, 0, 256, 0};
+  dlg.MapDialogRect(&client);
+  dlg.MapDialogRect(&tabPos);
+  dlg.MapDialogRect(&tabSize);
+  dlg.MapDialogRect(&diagram);
+  dlg.MapDialogRect(&banner);
+  EXPECT_EQ(main->size(), QSize(client.Width(), client.Height()));
+  EXPECT_EQ(tab->geometry(), QRect(tabPos.left, tabPos.top, tabSize.Width(), tabSize.Height()));
+
+  // The pictures keep their own pixel sizes at their template places.
+  QRect diagramRect, bannerRect;
+  for (QLabel* l : main->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (l->pixmap().size() == QSize(270, 411)) diagramRect = l->geometry();
+    if (l->pixmap().size() == QSize(447, 64)) bannerRect = l->geometry();
+  }
+  EXPECT_EQ(diagramRect, QRect(diagram.left, diagram.top, 270, 411));
+  EXPECT_EQ(bannerRect, QRect(banner.left, banner.top, 447, 64));
+}
+
+TEST_F(MainWindowTest, PagesFillTheTabClientAreaInsideFixedMargins) {
+  const int w = tab->width(), h = tab->height();
+  const QRect expected(8, 30, w - 16, h - 38);
+  EXPECT_EQ(page103->geometry(), expected);
+  EXPECT_EQ(page105->geometry(), expected);
+  // The tabs stay clear of the pages.
+  EXPECT_LE(TabBarOf(tab)->geometry().bottom(), 30);
+}
+
+TEST_F(MainWindowTest, TabClicksSwitchPagesAndKeepTypedText) {
+  QLineEdit* a = SomeBox(page103);
+  QLineEdit* b = SomeBox(page105);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  Type(a, "123.25");
+  ClickTab(tab, 1);
+  EXPECT_FALSE(page103->isVisible());
+  EXPECT_TRUE(page105->isVisible());
+  Type(b, "６３２．８");  // full-width digits are text like any other
+  for (int round = 0; round < 3; ++round) {
+    ClickTab(tab, 0);
+    EXPECT_TRUE(page103->isVisible());
+    EXPECT_FALSE(page105->isVisible());
+    ClickTab(tab, 0);  // the selected tab again changes nothing
+    EXPECT_TRUE(page103->isVisible());
+    ClickTab(tab, 1);
+    EXPECT_TRUE(page105->isVisible());
+    EXPECT_FALSE(page103->isVisible());
+  }
+  EXPECT_EQ(Text(a), "123.25");
+  EXPECT_EQ(Text(b), "６３２．８");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, ArrowKeysOnTheTabsSwitchPagesToo) {
+  QTabBar* bar = TabBarOf(tab);
+  bar->setFocus();
+  PressKey(bar, Qt::Key_Right);
+  EXPECT_EQ(bar->currentIndex(), 1);
+  EXPECT_TRUE(page105->isVisible());
+  PressKey(bar, Qt::Key_Left);
+  EXPECT_TRUE(page103->isVisible());
+  EXPECT_FALSE(page105->isVisible());
+}
+
+TEST_F(MainWindowTest, SelectionFromCodeRunsNoHandler) {
+  TabBarOf(tab)->setCurrentIndex(1);
+  // The pages follow only the user's clicks.
+  EXPECT_TRUE(page103->isVisible());
+  EXPECT_FALSE(page105->isVisible());
+}
+
+TEST_F(MainWindowTest, EscOnTheTabsEndsAsCancel) {
+  QTabBar* bar = TabBarOf(tab);
+  bar->setFocus();
+  PressKey(bar, Qt::Key_Escape);
+  EXPECT_EQ(EndResult(dlg), IDCANCEL);
+  EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, EnterOnTheTabsEndsAsOk) {
+  QTabBar* bar = TabBarOf(tab);
+  bar->setFocus();
+  PressKey(bar, Qt::Key_Return);
+  EXPECT_EQ(EndResult(dlg), IDOK);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, CloseBoxEndsAsCancel) {
+  main->close();
+  EXPECT_EQ(EndResult(dlg), IDCANCEL);
+}
+
+TEST_F(MainWindowTest, EnterAndEscInsideAPageKeepTheWindowOpen) {
+  for (QWidget* page : {page103, page105}) {
+    if (page == page105) ClickTab(tab, 1);
+    QLineEdit* box = SomeBox(page);
+    ASSERT_NE(box, nullptr);
+    Type(box, "42");
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) PressKey(box, key);
+    PressKey(page, Qt::Key_Escape);
+    EXPECT_FALSE(EndResult(dlg).has_value());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(Text(box), "42");
+  }
+}
+
+TEST_F(MainWindowTest, MinimisedWindowDrawsTheIconCentred) {
+  struct Case {
+    int side, expected;
+  };
+  // (side - 32 + 1) / 2, truncated toward zero: 30 gives 0, not -1.
+  const Case cases[] = {{36, 2}, {37, 3}, {32, 0}, {30, 0}, {29, -1}, {100, 34}};
+  testing::SetIconic(dlg, true);
+  for (const Case& c : cases) {
+    main->setFixedSize(c.side, c.side);
+    testing::ClearDrawIconCalls();
+    (void)main->grab();
+    ASSERT_EQ(testing::DrawIconCalls().size(), 1u) << c.side;
+    EXPECT_EQ(testing::DrawIconCalls()[0].x, c.expected) << c.side;
+    EXPECT_EQ(testing::DrawIconCalls()[0].y, c.expected) << c.side;
+    EXPECT_EQ(testing::DrawIconCalls()[0].icon, AfxGetApp()->LoadIcon(128));
+  }
+  testing::SetIconic(dlg, false);
+  testing::ClearDrawIconCalls();
+  (void)main->grab();
+  EXPECT_TRUE(testing::DrawIconCalls().empty());
+}
+
+TEST_F(MainWindowTest, DragIconIsTheApplicationIcon) {
+  EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(AfxGetApp()->LoadIcon(128)));
+  EXPECT_NE(AfxGetApp()->LoadIcon(128), nullptr);
+}
+
+TEST_F(MainWindowTest, MessageBoxesBelongToTheMainWindow) {
+  AfxMessageBox(AFX_IDP_PARSE_INT);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].parent, main);
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+  EXPECT_EQ(boxes[0].caption, U8(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()));
+}
+
+TEST_F(MainWindowTest, F1ShowsTheHelpBox) {
+  PressKey(TabBarOf(tab), Qt::Key_F1);
+  PressKey(SomeBox(page103), Qt::Key_F1);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].text.find("1.0.0"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("谱仪参数计算"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("光栅计算"), std::string::npos);
+  EXPECT_EQ(boxes[0].parent, main);
+  EXPECT_FALSE(EndResult(dlg).has_value());
+}
+
+// The application object's start-up, with the window closed by the "user" once it shows.
+class AppTest : public UiTest {};
+
+TEST_F(AppTest, InitInstanceRunsTheMainWindowModallyAndReturnsFalse) {
+  EXPECT_EQ(AfxGetApp(), &theApp);
+  EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, AFX_RESTART_MANAGER_SUPPORT_RESTART);
+
+  bool sawWindow = false;
+  QTimer::singleShot(0, [&] {
+    CWnd* mainWnd = theApp.m_pMainWnd;
+    ASSERT_NE(mainWnd, nullptr);
+    QWidget* w = mainWnd->Widget();
+    ASSERT_NE(w, nullptr);
+    sawWindow = w->isVisible() && w->windowTitle() == QStringLiteral("Sorvane");
+    w->close();
+  });
+  EXPECT_EQ(theApp.InitInstance(), FALSE);
+  EXPECT_TRUE(sawWindow);
+  EXPECT_STREQ(theApp.m_pszRegistryKey, "应用程序向导生成的本地应用程序");
+  EXPECT_EQ(theApp.ExitInstance(), 0);
+}
+
+}  // namespace
