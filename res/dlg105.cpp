@@ -6,6 +6,8 @@ namespace sorvane::res {
 
 namespace {
 
+using namespace dlg105;
+
 constexpr std::uint32_t kBase = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t kGroupBox = kBase | BS_GROUPBOX;
 constexpr std::uint32_t kFirstRadio = kBase | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
@@ -68,7 +70,7 @@ constexpr DialogInitItem kInitItems[] = {
 
 }  // namespace
 
-const DialogTemplate kDialog105{IDD_WAVECAL,  0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT, WS_EX_APPWINDOW,
-                                nullptr,      "MS Shell Dlg", 9, kControls, kInitItems};
+const DialogTemplate kDialog105{dlg105::IDD_WAVECAL, 0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT,
+                                WS_EX_APPWINDOW, nullptr, "MS Shell Dlg", 9, kControls, kInitItems};
 
 }  // namespace sorvane::res

@@ -4,7 +4,10 @@
 
 namespace sorvane::res {
 
-// Controls of the grating and conversion page, template 105.
+extern const DialogTemplate kDialog105;
+
+// Controls of template 105, the grating and conversion page.
+namespace dlg105 {
 inline constexpr int IDD_WAVECAL = 105;
 inline constexpr int IDC_CALC_CONVERT = 1020;   // conversion Calculate
 inline constexpr int IDC_DEGREES = 1022;        // starts the angle-unit group
@@ -25,7 +28,6 @@ inline constexpr int IDC_RAW_VALUE = 1036;
 inline constexpr int IDC_RESULT_VALUE = 1037;   // written, never read
 inline constexpr int IDC_FROM_UNIT = 1038;
 inline constexpr int IDC_TO_UNIT = 1039;
-
-extern const DialogTemplate kDialog105;
+}  // namespace dlg105
 
 }  // namespace sorvane::res

@@ -6,7 +6,7 @@
 #include "ui/ddx.h"
 
 using namespace sorvane;
-using namespace sorvane::res;
+using namespace sorvane::res::dlg105;
 
 IMPLEMENT_DYNAMIC(CDlgWaveCal, CDialog)
 

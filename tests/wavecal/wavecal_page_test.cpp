@@ -27,6 +27,7 @@
 namespace {
 
 using namespace sorvane::res;
+using namespace sorvane::res::dlg105;
 
 // Every box a user can type into or pick in.
 constexpr int kBoxes[] = {IDC_ALPHA, IDC_BETA,      IDC_WAVELENGTH,   IDC_ORDER,     IDC_DENSITY,
