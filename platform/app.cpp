@@ -172,14 +172,18 @@ int AfxWinMain(int argc, char** argv) {
   static int qtArgc = 1;
   QApplication qapp(qtArgc, qtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setDesktopFileName(QStringLiteral("sorvane"));
+  QApplication::setDesktopFileName(QStringLiteral("org.sorvane.Sorvane"));
   if (app == nullptr) return 0;
   if (HICON icon = app->LoadIcon(128)) QApplication::setWindowIcon(icon->icon);
 
   int code = 0;
-  if (app->InitInstance() != FALSE && app->m_pMainWnd != nullptr && app->m_pMainWnd->Widget() != nullptr) {
-    QApplication::setQuitOnLastWindowClosed(true);
-    code = QApplication::exec();
+  if (app->InitInstance() != FALSE) {
+    if (app->m_pMainWnd != nullptr && app->m_pMainWnd->Widget() != nullptr) {
+      QApplication::setQuitOnLastWindowClosed(true);
+      code = QApplication::exec();
+    }
+  } else {
+    app->m_pMainWnd = nullptr;  // the window object is gone with InitInstance's scope
   }
   const int exitCode = app->ExitInstance();
   return exitCode != 0 ? exitCode : code;

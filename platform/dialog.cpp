@@ -75,7 +75,7 @@ int DialogWidget::DluY(int dlu) const { return MulDiv(dlu, baseY, 8); }
 QWidget* DialogWidget::ControlById(int id) const {
   if (id == -1) return nullptr;
   for (const Control& c : controls) {
-    if (LinkOf(c.widget)->control->id == id) return c.widget;
+    if (c.id == id) return c.widget;
   }
   return nullptr;
 }
@@ -228,7 +228,7 @@ void DialogWidget::Build() {
     link->control = &ctl;
     link->index = index;
     wrapper->AttachWidget(w);
-    controls.push_back(Control{w, std::move(wrapper)});
+    controls.push_back(Control{w, ctl.id, std::move(wrapper)});
     ++index;
   }
 }

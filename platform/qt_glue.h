@@ -32,8 +32,10 @@ class DialogWidget;
 // so it goes when the widget goes and then clears the wrapper's handle.
 class WndLink : public QObject {
  public:
-  explicit WndLink(QWidget* widget) : QObject(widget) {}
+  explicit WndLink(QWidget* widget);
   ~WndLink() override;
+
+  const QWidget* owner;
 
   CWnd* wnd = nullptr;
   DialogWidget* dialog = nullptr;  // the dialog whose template made this control
@@ -89,6 +91,7 @@ class DialogWidget : public QWidget {
 
   struct Control {
     QWidget* widget;
+    int id;
     std::unique_ptr<CWnd> wrapper;  // the layer's own wrapper, until a wrapper of the dialog's is attached
   };
   std::vector<Control> controls;

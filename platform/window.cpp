@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QVariant>
 #include <QWidget>
+#include <unordered_map>
 
 #include "platform/app.h"
 #include "platform/paint.h"
@@ -21,26 +21,31 @@ using namespace sorvane::platform;
 namespace sorvane::platform {
 
 namespace {
-constexpr char kLinkProperty[] = "sorvane_link";
 CWnd* g_notifyLockout = nullptr;
+// Widget to link; a plain table, as dynamic properties cost a meta-object search per lookup.
+std::unordered_map<const QWidget*, WndLink*>& Links() {
+  static std::unordered_map<const QWidget*, WndLink*> links;
+  return links;
+}
 }  // namespace
 
+WndLink::WndLink(QWidget* widget) : QObject(widget), owner(widget) { Links()[widget] = this; }
+
 WndLink::~WndLink() {
+  Links().erase(owner);
   if (wnd != nullptr) wnd->m_hWnd = nullptr;
 }
 
 WndLink* LinkOf(const QWidget* widget) {
   if (widget == nullptr) return nullptr;
-  return static_cast<WndLink*>(widget->property(kLinkProperty).value<void*>());
+  const auto& links = Links();
+  const auto it = links.find(widget);
+  return it != links.end() ? it->second : nullptr;
 }
 
 WndLink* EnsureLink(QWidget* widget) {
   WndLink* link = LinkOf(widget);
-  if (link == nullptr) {
-    link = new WndLink(widget);
-    widget->setProperty(kLinkProperty, QVariant::fromValue(static_cast<void*>(link)));
-  }
-  return link;
+  return link != nullptr ? link : new WndLink(widget);
 }
 
 DialogWidget* DialogOf(const CWnd* wnd) { return dynamic_cast<DialogWidget*>(wnd->Widget()); }
