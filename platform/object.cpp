@@ -1,4 +1,29 @@
 #include "platform/msgmap.h"
+#include "platform/testing.h"
+
+namespace {
+
+// How many control notification handlers are running now, and the most ever at once, for tests
+// that check no handler runs inside another.
+int g_handlerDepth = 0;
+int g_deepestHandlerNesting = 0;
+
+struct HandlerScope {
+  explicit HandlerScope(bool counted) : counted(counted) {
+    if (!counted) return;
+    ++g_handlerDepth;
+    if (g_handlerDepth > g_deepestHandlerNesting) g_deepestHandlerNesting = g_handlerDepth;
+  }
+  ~HandlerScope() {
+    if (counted) --g_handlerDepth;
+  }
+  bool counted;
+};
+
+}  // namespace
+
+int sorvane::platform::testing::DeepestHandlerNesting() { return g_deepestHandlerNesting; }
+void sorvane::platform::testing::ResetHandlerNesting() { g_deepestHandlerNesting = g_handlerDepth; }
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
   for (const CRuntimeClass* cls = this; cls != nullptr;
@@ -41,6 +66,7 @@ bool CCmdTarget::OnCmdMsg(UINT message, UINT code, UINT id, AfxMsgArgs& args) {
         args.message = message;
         args.code = code;
         args.id = id;
+        const HandlerScope scope(message == WM_COMMAND || message == WM_NOTIFY);
         const LRESULT value = e->pfn(this, args);
         if (message != WM_NOTIFY && args.result != nullptr) *args.result = value;
         return true;

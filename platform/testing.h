@@ -30,4 +30,10 @@ struct DrawIconCall {
 const std::vector<DrawIconCall>& DrawIconCalls();
 void ClearDrawIconCalls();
 
+// The most control notification handlers (WM_COMMAND, WM_NOTIFY) that have run one inside
+// another since the last reset: 1 when each ran to its end before the next began.
+int DeepestHandlerNesting();
+// Starts the count again from the handlers running now.
+void ResetHandlerNesting();
+
 }  // namespace sorvane::platform::testing
