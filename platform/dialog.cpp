@@ -63,6 +63,9 @@ DialogWidget::DialogWidget(CDialog* owner_, const res::DialogTemplate* tpl_, QWi
 
 DialogWidget::~DialogWidget() {
   if (loop != nullptr) loop->exit(-1);
+  // Children still emit signals while QWidget's destructor deletes them (a focus-out, say);
+  // nothing may reach this half-destroyed dialog any more.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   // The layer's own wrappers go while their widgets still exist.
   controls.clear();
 }
@@ -144,6 +147,9 @@ void DialogWidget::Build() {
         if (editable) {
           c->setInsertPolicy(QComboBox::NoInsert);
           c->setCompleter(nullptr);
+          // Leaving the field would otherwise select the entry whose text matches what was
+          // typed and report it as a pick the user never made.
+          QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
           c->lineEdit()->installEventFilter(this);
         }
         c->installEventFilter(this);

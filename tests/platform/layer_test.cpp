@@ -52,6 +52,22 @@ TEST_F(LayerTest, UserActionsNotifyTheOwningDialog) {
   EXPECT_EQ(dlg.editListChanges, 0);
 }
 
+TEST_F(LayerTest, LeavingAnEditableListWithAnEntrysTextPicksNothing) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto* editList = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_EDITLIST));
+  ASSERT_NE(editList, nullptr);
+
+  // "600" is an entry's text; typing it and tabbing away is typing, not a pick.
+  Type(w, IDC_EDITLIST, "600");
+  Find<QWidget>(w, IDC_A)->setFocus();
+  Pump();
+  EXPECT_EQ(dlg.editListChanges, 0);
+  EXPECT_EQ(editList->GetCurSel(), -1);
+  EXPECT_EQ(Text(w, IDC_EDITLIST), "600");
+}
+
 TEST_F(LayerTest, ChangesFromCodeRaiseNoHandler) {
   CFixtureDlg dlg;
   QWidget* w = Host(dlg, kFixturePopup);
