@@ -122,8 +122,9 @@ BOOL CWinApp::InitInstance() {
 int CWinApp::ExitInstance() { return 0; }
 
 HICON CWinApp::LoadIcon(UINT id) const {
-  // Loaded once and kept for the whole run, as the callers never free a handle.
-  static std::map<UINT, HICON> icons;
+  // Loaded once and kept for the whole run, as the callers never free a handle. The table is
+  // never destroyed: its pixmaps must not be freed after the application object is gone.
+  static auto& icons = *new std::map<UINT, HICON>;
   if (auto it = icons.find(id); it != icons.end()) return it->second;
   const QImage image(QStringLiteral(":/sorvane/icon%1.png").arg(id));
   if (image.isNull() || QApplication::instance() == nullptr) return nullptr;

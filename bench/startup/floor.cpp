@@ -1,10 +1,14 @@
 // A minimal dialog: a caption, one label and one button, run modally.
+// With SORVANE_FLOOR_SIZE=WxH it is fixed at that pixel size, so that a comparison can tell the
+// cost of a larger window's pixel buffer from the cost of what a program puts in it.
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,5 +17,10 @@ int main(int argc, char** argv) {
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(new QLabel(QStringLiteral("谱仪参数计算"), &dialog));
   layout->addWidget(new QPushButton(QStringLiteral("计算"), &dialog));
+  int width = 0, height = 0;
+  if (const char* size = std::getenv("SORVANE_FLOOR_SIZE");
+      size != nullptr && std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+    dialog.setFixedSize(width, height);
+  }
   return dialog.exec();
 }

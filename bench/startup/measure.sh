@@ -32,15 +32,22 @@ one() {
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 one "$SB_FLOOR" Floor >/dev/null; one "$SB_SORVANE" Sorvane >/dev/null   # warm the caches
-: > /tmp/sb_floor.$$; : > /tmp/sb_sorvane.$$
+# The same-size floor takes sorvane's window size, read off its mapped window.
+wid=$("$SB_SORVANE" & p=$!; for _ in $(seq 2000); do w=$(xdotool search --onlyvisible --name '^Sorvane$' 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.005; done
+  xwininfo -id "$w" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; "$SB_CLOSER" Sorvane >/dev/null 2>&1 || true; kill $p 2>/dev/null || true; wait $p 2>/dev/null || true)
+: > /tmp/sb_floor.$$; : > /tmp/sb_same.$$; : > /tmp/sb_sorvane.$$
 for _ in $(seq "$SB_RUNS"); do
   one "$SB_FLOOR" Floor >> /tmp/sb_floor.$$
+  SORVANE_FLOOR_SIZE=$wid one "$SB_FLOOR" Floor >> /tmp/sb_same.$$
   one "$SB_SORVANE" Sorvane >> /tmp/sb_sorvane.$$
 done
-ft=$(cut -d' ' -f1 /tmp/sb_floor.$$ | median); fm=$(cut -d' ' -f2 /tmp/sb_floor.$$ | median)
-st=$(cut -d' ' -f1 /tmp/sb_sorvane.$$ | median); sm=$(cut -d' ' -f2 /tmp/sb_sorvane.$$ | median)
-rm -f /tmp/sb_floor.$$ /tmp/sb_sorvane.$$
-printf 'runs: %d each\n' "$SB_RUNS"
-printf 'exec -> mapped  floor %8.1f ms   sorvane %8.1f ms   ratio %.3f\n' "$(echo "$ft/1000" | bc -l)" "$(echo "$st/1000" | bc -l)" "$(echo "$st/$ft" | bc -l)"
-printf 'peak RSS        floor %8d KiB  sorvane %8d KiB  ratio %.3f\n' "$fm" "$sm" "$(echo "$sm/$fm" | bc -l)"
+col() { cut -d' ' -f"$2" "$1" | median; }
+ft=$(col /tmp/sb_floor.$$ 1); fm=$(col /tmp/sb_floor.$$ 2)
+qt=$(col /tmp/sb_same.$$ 1); qm=$(col /tmp/sb_same.$$ 2)
+st=$(col /tmp/sb_sorvane.$$ 1); sm=$(col /tmp/sb_sorvane.$$ 2)
+rm -f /tmp/sb_floor.$$ /tmp/sb_same.$$ /tmp/sb_sorvane.$$
+printf 'runs: %d each; sorvane window %s\n' "$SB_RUNS" "$wid"
+awk -v ft="$ft" -v qt="$qt" -v st="$st" -v fm="$fm" -v qm="$qm" -v sm="$sm" 'BEGIN {
+  printf "exec -> mapped  floor %8.1f ms   same-size floor %8.1f ms   sorvane %8.1f ms   ratio %.3f (same-size %.3f)\n", ft/1000, qt/1000, st/1000, st/ft, st/qt
+  printf "peak RSS        floor %8d KiB  same-size floor %8d KiB  sorvane %8d KiB  ratio %.3f (same-size %.3f)\n", fm, qm, sm, sm/fm, sm/qm }'
 INNER

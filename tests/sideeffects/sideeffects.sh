@@ -19,6 +19,8 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STA
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 log="$root/strace.log"
 export SORVANE_BIN=$bin SORVANE_CLOSER=$closer SORVANE_TRACE=$log
+# A sanitized build: LeakSanitizer cannot run under ptrace; the other checks still can.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash <<'INNER'
 set -u
