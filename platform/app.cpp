@@ -126,7 +126,7 @@ HICON CWinApp::LoadIcon(UINT id) const {
   // never destroyed: its pixmaps must not be freed after the application object is gone.
   static auto& icons = *new std::map<UINT, HICON>;
   if (auto it = icons.find(id); it != icons.end()) return it->second;
-  const QImage image(QStringLiteral(":/sorvane/icon%1.png").arg(id));
+  const QImage image = ResourceImage(QStringLiteral("icon%1").arg(id));
   if (image.isNull() || QApplication::instance() == nullptr) return nullptr;
   auto* icon = new HICON__;
   icon->pixmap = QPixmap::fromImage(image);

@@ -5,10 +5,14 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
+#include <QResource>
 #include <QStringList>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/qt_glue.h"
 
@@ -133,6 +137,48 @@ TabControlWidget::TabControlWidget(QWidget* parent) : QWidget(parent), bar(new T
 void TabControlWidget::Relayout() {
   const QSize hint = bar->sizeHint();
   bar->setGeometry(2, 2, std::min(hint.width(), std::max(0, width() - 4)), hint.height());
+}
+
+QImage ResourceImage(const QString& name) {
+  const QResource resource(QStringLiteral(":/sorvane/%1.raw").arg(name));
+  const QByteArray bytes = resource.uncompressedData();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const std::size_t size = static_cast<std::size_t>(bytes.size());
+  // Little-endian words at any offset: the embedded bytes carry no alignment.
+  const auto word = [data](std::size_t at) {
+    return quint32(data[at]) | quint32(data[at + 1]) << 8 | quint32(data[at + 2]) << 16 | quint32(data[at + 3]) << 24;
+  };
+  if (size < 16 || std::memcmp(data, "SVRI", 4) != 0) return {};
+  const quint32 width = word(4), height = word(8), format = word(12);
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return {};
+  if (width == 0 || height == 0 || width > 4096 || height > 4096) return {};
+  QImage image(static_cast<int>(width), static_cast<int>(height), static_cast<QImage::Format>(format));
+  if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(width) * 4) return {};
+  auto* out = reinterpret_cast<quint32*>(image.bits());
+  const std::size_t total = std::size_t{width} * height;
+  std::size_t done = 0, at = 16;
+  while (done < total) {
+    if (size - at < 4) return {};
+    const quint32 run = word(at);
+    at += 4;
+    const std::size_t count = run & 0x7FFFFFFFu;
+    if (count == 0 || count > total - done) return {};
+    if ((run & 0x80000000u) != 0) {
+      if (size - at < 4) return {};
+      std::fill_n(out + done, count, word(at));
+      at += 4;
+    } else {
+      if ((size - at) / 4 < count) return {};
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out + done, data + at, count * 4);
+      } else {
+        for (std::size_t k = 0; k < count; ++k) out[done + k] = word(at + k * 4);
+      }
+      at += count * 4;
+    }
+    done += count;
+  }
+  return at == size ? image : QImage();
 }
 
 }  // namespace sorvane::platform

@@ -115,7 +115,7 @@ void DialogWidget::Build() {
       }
       case res::ControlKind::Picture: {
         auto* l = new QLabel(this);
-        const QPixmap pixmap(QStringLiteral(":/sorvane/bitmap%1.png").arg(ctl.imageId));
+        const QPixmap pixmap = QPixmap::fromImage(ResourceImage(QStringLiteral("bitmap%1").arg(ctl.imageId)));
         l->setPixmap(pixmap);
         w = l;
         wrapper = std::make_unique<CWnd>();

@@ -128,6 +128,10 @@ void DialogBaseUnits(const QFont& font, int* baseX, int* baseY);
 // a * b / c rounded half away from zero, without overflow.
 int MulDiv(int a, int b, int c);
 
+// A picture the executable carries (":/sorvane/<name>.raw", see res/art/rawimg.cpp); a null
+// image when it is missing or malformed.
+QImage ResourceImage(const QString& name);
+
 QString ToQ(std::string_view utf8);
 std::string FromQ(const QString& text);
 

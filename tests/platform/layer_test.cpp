@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -397,6 +398,18 @@ TEST_F(LayerTest, DialogUnitsFollowTheDialogFont) {
   EXPECT_GT(big.right, small.right * 3 / 2);
   EXPECT_GT(big.bottom, small.bottom * 3 / 2);
   EXPECT_EQ(normal.Widget()->font().pointSize(), 9);
+}
+
+TEST_F(LayerTest, EmbeddedPicturesUnpackToTheirDrawings) {
+  for (const char* name : {"bitmap137", "bitmap136", "icon128"}) {
+    const QImage png(QStringLiteral(SORVANE_IMAGES_DIR "/%1.png").arg(QLatin1String(name)));
+    ASSERT_FALSE(png.isNull()) << name;
+    const QImage embedded = sorvane::platform::ResourceImage(QLatin1String(name));
+    ASSERT_FALSE(embedded.isNull()) << name;
+    EXPECT_EQ(embedded.size(), png.size()) << name;
+    EXPECT_EQ(embedded, png.convertToFormat(embedded.format())) << name;
+  }
+  EXPECT_TRUE(sorvane::platform::ResourceImage(QStringLiteral("bitmap999")).isNull());
 }
 
 TEST(MulDiv, RoundsHalfAwayFromZeroWithoutOverflow) {
