@@ -95,6 +95,36 @@ double ConvertShape(const NumberShape& s) {
   return s.negative ? -value : value;
 }
 
+// The longest number-shaped prefix at p: an optional sign, then digits with an optional point and
+// fraction, or a point and at least one digit; then, where at least one digit follows, an
+// exponent letter out of `letters` with an optional sign. (Digits, point, digits with at least one
+// digit in all is the same shape.) False when no mantissa digit was found.
+bool ScanNumber(const char* p, const char* end, std::string_view letters, NumberShape& s) {
+  if (p != end && (*p == '+' || *p == '-')) s.negative = *p++ == '-';
+  s.mantissa = p;
+  const char* intEnd = SkipDigits(p, end);
+  bool digits = intEnd != p;
+  p = intEnd;
+  if (p != end && *p == '.') {
+    const char* fracEnd = SkipDigits(p + 1, end);
+    digits = digits || fracEnd != p + 1;
+    if (digits) p = fracEnd;
+  }
+  if (!digits) return false;
+  s.mantissaEnd = p;
+  if (p != end && letters.find(*p) != std::string_view::npos) {
+    const char* q = p + 1;
+    if (q != end && (*q == '+' || *q == '-')) ++q;
+    const char* expEnd = SkipDigits(q, end);
+    // A letter (and sign) with no digit after it adds nothing: "2e+" reads as 2.
+    if (expEnd != q) {
+      s.exponent = p;
+      s.exponentEnd = expEnd;
+    }
+  }
+  return true;
+}
+
 // Reads an optional sign and decimal digits into a 64-bit value that stops growing past the
 // 32-bit range. Returns false when no digit follows the sign.
 bool ReadIntDigits(const char* p, const char* end, std::int64_t& out) {
@@ -223,33 +253,9 @@ char* WriteFixed(char* buf, double value) {
 }  // namespace
 
 double TextToDouble(std::string_view text) {
-  const char* p = SkipSpace(text.data(), text.data() + text.size());
   const char* end = text.data() + text.size();
   NumberShape s;
-  if (p != end && (*p == '+' || *p == '-')) s.negative = *p++ == '-';
-  s.mantissa = p;
-  const char* intEnd = SkipDigits(p, end);
-  bool digits = intEnd != p;
-  p = intEnd;
-  if (p != end && *p == '.') {
-    const char* fracEnd = SkipDigits(p + 1, end);
-    if (digits || fracEnd != p + 1) {
-      digits = true;
-      p = fracEnd;
-    }
-  }
-  if (!digits) return 0;
-  s.mantissaEnd = p;
-  if (p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
-    const char* q = p + 1;
-    if (q != end && (*q == '+' || *q == '-')) ++q;
-    const char* expEnd = SkipDigits(q, end);
-    if (expEnd != q) {
-      s.exponent = p;
-      s.exponentEnd = expEnd;
-    }
-  }
-  return ConvertShape(s);
+  return ScanNumber(SkipSpace(text.data(), end), end, "eEdD", s) ? ConvertShape(s) : 0;
 }
 
 int TextToInt(std::string_view text) {
@@ -265,30 +271,9 @@ int TextToInt(std::string_view text) {
 std::optional<double> StrictTextToDouble(std::string_view text) {
   text = text.substr(0, 399);
   const char* end = text.data() + text.size();
-  const char* p = SkipSpace(text.data(), end);
   NumberShape s;
-  if (p != end && (*p == '+' || *p == '-')) s.negative = *p++ == '-';
-  s.mantissa = p;
-  const char* intEnd = SkipDigits(p, end);
-  bool digits = intEnd != p;
-  p = intEnd;
-  if (p != end && *p == '.') {
-    const char* fracEnd = SkipDigits(p + 1, end);
-    digits = digits || fracEnd != p + 1;
-    p = fracEnd;
-  }
-  if (!digits) return std::nullopt;
-  s.mantissaEnd = p;
-  if (p != end && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
-    if (q != end && (*q == '+' || *q == '-')) ++q;
-    const char* expEnd = SkipDigits(q, end);
-    // A letter (and sign) with no digit after it adds nothing: "2e+" reads as 2.
-    if (expEnd != q) {
-      s.exponent = p;
-      s.exponentEnd = expEnd;
-    }
-  }
+  // d and D are no exponent letters here, and a text without a digit is a rejection, not 0.
+  if (!ScanNumber(SkipSpace(text.data(), end), end, "eE", s)) return std::nullopt;
   return ConvertShape(s);
 }
 
