@@ -335,12 +335,16 @@ BOOL CWnd::DestroyWindow() {
 void CWnd::OnPaint() {}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+  return RunDataExchange(bSaveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
+}
+
+BOOL CWnd::RunDataExchange(BOOL bSaveAndValidate, const std::function<void(CDataExchange*)>& bindings) {
   CWnd* previous = AfxSetNotifyLockoutWindow(this);
   CDataExchange dx(this, bSaveAndValidate);
   bool thrown = false;
   std::string description;  // empty: the failure has no text of its own
   try {
-    DoDataExchange(&dx);
+    bindings(&dx);
   } catch (const CException& e) {
     thrown = true;
     description = e.GetDescription();

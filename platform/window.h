@@ -5,6 +5,7 @@
 // notifications (a click, a list pick, a tab click), never a change made from code.
 
 #include <string>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -64,6 +65,9 @@ class CWnd : public CCmdTarget {
   // notifications ignored for the run; false when a binding rejected or the run failed.
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
   virtual void DoDataExchange(CDataExchange* pDX);
+  // One exchange run of the given bindings instead of DoDataExchange, by the same rules (a page
+  // that shows only some of its members uses it).
+  BOOL RunDataExchange(BOOL bSaveAndValidate, const std::function<void(CDataExchange*)>& bindings);
 
   // Layer internals (widget glue); the system's own code does not use them.
   QWidget* Widget() const;

@@ -9,28 +9,6 @@
 
 using namespace sorvane::res::dlg103;
 
-namespace {
-
-// Shows a few members in their boxes by the same rule and under the same notification lockout
-// as a full show, leaving every other box with whatever the user typed into it.
-template <typename Bindings>
-void ShowOnly(CWnd* page, Bindings bindings) {
-  struct Lockout {
-    explicit Lockout(CWnd* wnd) : previous(AfxSetNotifyLockoutWindow(wnd)) {}
-    ~Lockout() { AfxSetNotifyLockoutWindow(previous); }
-    CWnd* previous;
-  } lockout(page);
-  CDataExchange dx(page, FALSE);
-  try {
-    bindings(&dx);
-  } catch (...) {
-    // Only exhausted memory can end a show; tell the user rather than let it escape the handler.
-    AfxMessageBox(AFX_IDP_INTERNAL_FAILURE);
-  }
-}
-
-}  // namespace
-
 IMPLEMENT_DYNAMIC(CDlgVorsaCal, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgVorsaCal, CDialog)
@@ -114,8 +92,10 @@ sorvane::SpectrometerInput CDlgVorsaCal::Input() const {
   return input;
 }
 
+// The boxes a model fills, shown by the same rule and under the same lockout as a full show;
+// every other box keeps whatever the user typed into it.
 void CDlgVorsaCal::ShowSpectrometerBoxes() {
-  ShowOnly(this, [this](CDataExchange* pDX) {
+  RunDataExchange(FALSE, [this](CDataExchange* pDX) {
     DDX_Text(pDX, IDC_DENSITY, m_dDensity);
     DDX_Text(pDX, IDC_ALPHA, m_dAlpha);
     DDX_Text(pDX, IDC_BETA, m_dBeta);
@@ -126,8 +106,9 @@ void CDlgVorsaCal::ShowSpectrometerBoxes() {
   });
 }
 
+// The boxes a detector fills, likewise.
 void CDlgVorsaCal::ShowDetectorBoxes() {
-  ShowOnly(this, [this](CDataExchange* pDX) {
+  RunDataExchange(FALSE, [this](CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PIXEL_SIZE, m_dPixelSize);
     DDX_Text(pDX, IDC_PIXEL_COUNT, m_nPixelCount);
   });
