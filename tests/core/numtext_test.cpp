@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -362,7 +364,25 @@ TEST(NumberText, IgnoresTheLocale) {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
     if ((found = std::setlocale(LC_ALL, name)) != nullptr) break;
   }
+#ifdef SORVANE_TEST_LOCPATH
+  if (found == nullptr) {
+    // The build compiles one when the machine has none generated.
+    const char* oldPath = std::getenv("LOCPATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("LOCPATH", SORVANE_TEST_LOCPATH, 1);
+    found = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (oldPath != nullptr) {
+      setenv("LOCPATH", savedPath.c_str(), 1);
+    } else {
+      unsetenv("LOCPATH");
+    }
+  }
+#endif
   if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_EQ(',', *std::localeconv()->decimal_point) << found;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.1f", 12.5);
+  ASSERT_STREQ("12,5", buf) << "the C library itself must follow the locale here";
   EXPECT_EQ(12.5, TextToDouble("12.5"));
   EXPECT_EQ(1.0, TextToDouble("1,5"));
   EXPECT_EQ(12.5, StrictTextToDouble("12.5"));
