@@ -29,6 +29,22 @@ std::string g_appName;  // storage behind m_pszAppName
 
 QString BaseNameOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
+// With no session bus named, the D-Bus library would look for the user bus under XDG_RUNTIME_DIR
+// and, failing that, autolaunch a bus daemon of its own, which writes under HOME and outlives the
+// process. The user bus is named when it exists; otherwise the bus is switched off.
+void NameSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    const std::string bus = std::string(runtime) + "/bus";
+    struct stat st {};
+    if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 0);
+      return;
+    }
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 // A SESSION_MANAGER naming only sockets that no longer exist would stall start-up while the
 // toolkit tries to reach it; such a value is dropped. Abstract sockets cannot be checked and count.
 bool SessionManagerReachable(const char* value) {
@@ -165,6 +181,8 @@ int AfxWinMain(int argc, char** argv) {
   if (const char* sm = std::getenv("SESSION_MANAGER"); sm != nullptr && (!restart || !SessionManagerReachable(sm))) {
     ::unsetenv("SESSION_MANAGER");
   }
+
+  NameSessionBus();
 
   // The toolkit sees no argument of the command line: the program acts on none.
   static char name[256];
