@@ -1,3 +1,7 @@
+#include "app/resources.h"
 #include "platform/app.h"
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  sorvane::app::RegisterResources();
+  return AfxWinMain(argc, argv);
+}

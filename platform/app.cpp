@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/qt_glue.h"
-#include "res/version.h"
+#include "platform/resources.h"
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -64,17 +64,6 @@ bool SessionManagerReachable(const char* value) {
     start = end + 1;
   }
   return false;
-}
-
-QString PromptText(UINT id) {
-  switch (id) {
-    case AFX_IDP_PARSE_REAL:
-      return QStringLiteral("请输入一个数字。");
-    case AFX_IDP_PARSE_INT:
-      return QStringLiteral("请输入一个整数。");
-    default:
-      return QStringLiteral("出现内部应用程序错误。");
-  }
 }
 
 int ShowBox(const QString& text, QMessageBox::Icon icon) {
@@ -152,17 +141,8 @@ HICON CWinApp::LoadIcon(UINT id) const {
 }
 
 void CWinApp::OnHelp() {
-  const QString version = QString::fromUtf8(sorvane::res::VersionValue("ProductVersion"));
-  const QString text = QStringLiteral(
-                           "Sorvane %1\n\n"
-                           "谱仪参数计算：选择谱仪型号与CCD（或自定义参数），计算入射角、衍射角、线色散、"
-                           "像素带宽、单色带宽（FWHM）、起止波长和光谱范围。\n\n"
-                           "光栅计算：由光栅方程求入射角、衍射角或中心波长；并在波长（nm）、波数（cm-1）"
-                           "与光子能量（eV）之间换算。\n\n"
-                           "本程序不读写任何文件。")
-                           .arg(version);
   if (QApplication::instance() == nullptr) return;
-  QMessageBox box(QMessageBox::Information, AppName(), text, QMessageBox::Ok, MainWindowWidget());
+  QMessageBox box(QMessageBox::Information, AppName(), ToQ(HelpText()), QMessageBox::Ok, MainWindowWidget());
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
@@ -171,10 +151,12 @@ void CWinApp::SetRegistryKey(const char* key) { m_pszRegistryKey = key; }
 
 int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
-  const char* argv0 = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "sorvane";
+  // A start without argv[0] goes by the executable's own file.
+  static const std::string executable = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toStdString();
+  const char* argv0 = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : executable.c_str();
   if (app != nullptr && app->m_pszAppName == nullptr) {
     g_appName = BaseNameOf(QString::fromLocal8Bit(argv0)).toStdString();
-    if (g_appName.empty()) g_appName = "sorvane";
+    if (g_appName.empty()) g_appName = BaseNameOf(QString::fromStdString(executable)).toStdString();
     app->m_pszAppName = g_appName.c_str();
   }
   const bool restart = app != nullptr && (app->m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0;
@@ -191,9 +173,11 @@ int AfxWinMain(int argc, char** argv) {
   static int qtArgc = 1;
   QApplication qapp(qtArgc, qtArgv);
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setDesktopFileName(QStringLiteral("org.sorvane.Sorvane"));
+  if (!DesktopFileName().empty()) QApplication::setDesktopFileName(ToQ(DesktopFileName()));
   if (app == nullptr) return 0;
-  if (HICON icon = app->LoadIcon(128)) QApplication::setWindowIcon(icon->icon);
+  if (ApplicationIcon() != 0) {
+    if (HICON icon = app->LoadIcon(ApplicationIcon())) QApplication::setWindowIcon(icon->icon);
+  }
 
   int code = 0;
   if (app->InitInstance() != FALSE) {
@@ -217,7 +201,7 @@ int AfxMessageBox(std::string_view text, UINT type, UINT helpId) {
 int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
   (void)type;
   (void)helpId;
-  return ShowBox(PromptText(promptId), QMessageBox::Warning);
+  return ShowBox(ToQ(PromptText(promptId)), QMessageBox::Warning);
 }
 
 void AfxEnableControlContainer() {}

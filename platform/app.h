@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/window.h"
+#include "platform/wnd.h"
 
 inline constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
 

@@ -1,329 +1,21 @@
 #include "platform/dialog.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPaintEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 
-#include "platform/app.h"
-#include "platform/paint.h"
+#include "platform/controls.h"
 #include "platform/qt_glue.h"
-#include "platform/testing.h"
+#include "platform/resources.h"
 
 namespace sorvane::platform {
 
 namespace {
 
-// Clicking an automatic radio button always checks it; its group is cleared by the dialog.
-class AutoRadioButton : public QRadioButton {
- public:
-  using QRadioButton::QRadioButton;
-
- protected:
-  void nextCheckState() override { setChecked(true); }
-};
-
-bool HasWmPaint(const CCmdTarget* target) {
-  for (const AFX_MSGMAP* map = target->GetMessageMap(); map != nullptr;
-       map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
-    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage != 0; ++e) {
-      if (e->nMessage == WM_PAINT) return true;
-    }
-  }
-  return false;
-}
-
-QString StripMnemonic(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
-}  // namespace
-
-DialogWidget::DialogWidget(CDialog* owner_, const res::DialogTemplate* tpl_, QWidget* parent)
-    : QWidget(parent), owner(owner_), tpl(tpl_), dialogFont(DialogFont(tpl_->fontName, tpl_->pointSize)) {
-  setFont(dialogFont);
-  DialogBaseUnits(dialogFont, &baseX, &baseY);
-  setObjectName(QStringLiteral("dlg%1").arg(tpl->id));
-}
-
-DialogWidget::~DialogWidget() {
-  if (loop != nullptr) loop->exit(-1);
-  // Children still emit signals while QWidget's destructor deletes them (a focus-out, say);
-  // nothing may reach this half-destroyed dialog any more.
-  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
-  // The layer's own wrappers go while their widgets still exist.
-  controls.clear();
-}
-
-bool DialogWidget::IsPage() const { return (tpl->style & WS_CHILD) != 0; }
-
-int DialogWidget::DluX(int dlu) const { return MulDiv(dlu, baseX, 4); }
-int DialogWidget::DluY(int dlu) const { return MulDiv(dlu, baseY, 8); }
-
-QWidget* DialogWidget::ControlById(int id) const {
-  if (id == -1) return nullptr;
-  for (const Control& c : controls) {
-    if (c.id == id) return c.widget;
-  }
-  return nullptr;
-}
-
-void DialogWidget::Build() {
-  resize(DluX(tpl->cx), DluY(tpl->cy));
-  QWidget* previousStop = nullptr;
-  QString label;  // text of a static just before the current control
-  int index = 0;
-  for (const res::DialogControl& ctl : tpl->controls) {
-    const QString text = ctl.text != nullptr ? QString::fromUtf8(ctl.text) : QString();
-    const QRect rect(DluX(ctl.x), DluY(ctl.y), DluX(ctl.cx), DluY(ctl.cy));
-    QWidget* w = nullptr;
-    std::unique_ptr<CWnd> wrapper;
-    switch (ctl.kind) {
-      case res::ControlKind::GroupBox: {
-        auto* g = new QGroupBox(text, this);
-        g->setFocusPolicy(Qt::NoFocus);
-        w = g;
-        wrapper = std::make_unique<CButton>();
-        break;
-      }
-      case res::ControlKind::Static: {
-        auto* l = new QLabel(text, this);
-        Qt::Alignment h = Qt::AlignLeft;
-        if ((ctl.style & 0x3) == 1) h = Qt::AlignHCenter;
-        if ((ctl.style & 0x3) == 2) h = Qt::AlignRight;
-        l->setAlignment(h | Qt::AlignTop);
-        l->setWordWrap(true);
-        l->setTextFormat(Qt::PlainText);
-        w = l;
-        wrapper = std::make_unique<CWnd>();
-        break;
-      }
-      case res::ControlKind::Picture: {
-        auto* l = new QLabel(this);
-        const QPixmap pixmap = QPixmap::fromImage(ResourceImage(QStringLiteral("bitmap%1").arg(ctl.imageId)));
-        l->setPixmap(pixmap);
-        w = l;
-        wrapper = std::make_unique<CWnd>();
-        break;
-      }
-      case res::ControlKind::Edit: {
-        if ((ctl.style & ES_MULTILINE) != 0) {
-          auto* e = new QPlainTextEdit(this);
-          e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-          e->setVerticalScrollBarPolicy((ctl.style & WS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-          e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-          e->setTabChangesFocus(true);
-          e->setReadOnly((ctl.style & ES_READONLY) != 0);
-          e->setPlainText(text);
-          w = e;
-        } else {
-          auto* e = new QLineEdit(text, this);
-          e->setReadOnly((ctl.style & ES_READONLY) != 0);
-          w = e;
-        }
-        w->installEventFilter(this);
-        wrapper = std::make_unique<CEdit>();
-        break;
-      }
-      case res::ControlKind::ComboBox: {
-        auto* c = new QComboBox(this);
-        const bool editable = (ctl.style & 0x3) == CBS_DROPDOWN;
-        c->setEditable(editable);
-        if (editable) {
-          c->setInsertPolicy(QComboBox::NoInsert);
-          c->setCompleter(nullptr);
-          // Leaving the field would otherwise select the entry whose text matches what was
-          // typed and report it as a pick the user never made.
-          QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
-          c->lineEdit()->installEventFilter(this);
-        }
-        c->installEventFilter(this);
-        // The template's height is that of the dropped list; the field keeps its own height.
-        const int height = c->sizeHint().height();
-        w = c;
-        w->setGeometry(rect.x(), rect.y(), rect.width(), height);
-        wrapper = std::make_unique<CComboBox>();
-        connect(c, &QComboBox::activated, this, [this, id = ctl.id](int) {
-          owner->OnChildNotify(WM_COMMAND, CBN_SELCHANGE, static_cast<UINT>(id));
-        });
-        if (editable) {
-          connect(c->lineEdit(), &QLineEdit::textEdited, this, [this, id = ctl.id](const QString&) {
-            owner->OnChildNotify(WM_COMMAND, EN_CHANGE, static_cast<UINT>(id));
-          });
-        }
-        break;
-      }
-      case res::ControlKind::PushButton: {
-        auto* b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        w = b;
-        wrapper = std::make_unique<CButton>();
-        connect(b, &QAbstractButton::clicked, this, [this, id = ctl.id](bool) {
-          owner->OnChildNotify(WM_COMMAND, BN_CLICKED, static_cast<UINT>(id));
-        });
-        break;
-      }
-      case res::ControlKind::RadioButton: {
-        auto* b = new AutoRadioButton(text, this);
-        b->setAutoExclusive(false);
-        w = b;
-        wrapper = std::make_unique<CButton>();
-        connect(b, &QAbstractButton::clicked, this, [this, index, id = ctl.id](bool) {
-          RadioClicked(index);
-          owner->OnChildNotify(WM_COMMAND, BN_CLICKED, static_cast<UINT>(id));
-        });
-        break;
-      }
-      case res::ControlKind::TabControl: {
-        auto* t = new TabControlWidget(this);
-        t->bar->setFocusPolicy((ctl.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-        t->bar->installEventFilter(this);
-        w = t;
-        wrapper = std::make_unique<CTabCtrl>();
-        t->bar->onUserChange = [this, id = ctl.id, t] {
-          CWnd* from = CWnd::FromWidget(t);
-          NMHDR header{from, static_cast<UINT>(id), TCN_SELCHANGE};
-          LRESULT result = 0;
-          owner->OnChildNotify(WM_NOTIFY, TCN_SELCHANGE, static_cast<UINT>(id), &header, &result);
-        };
-        break;
-      }
-    }
-    if (ctl.kind == res::ControlKind::Picture) {
-      // A bitmap static takes its bitmap's own size.
-      w->setGeometry(QRect(rect.topLeft(), static_cast<QLabel*>(w)->pixmap().size()));
-    } else if (ctl.kind != res::ControlKind::ComboBox) {
-      w->setGeometry(rect);
-    }
-    if (auto* t = dynamic_cast<TabControlWidget*>(w)) t->Relayout();
-    if (ctl.id != -1) w->setObjectName(QString::number(ctl.id));
-    if (!label.isEmpty()) w->setAccessibleName(label);
-    label = ctl.kind == res::ControlKind::Static ? StripMnemonic(text) : QString();
-
-    if (ctl.kind != res::ControlKind::GroupBox && ctl.kind != res::ControlKind::Static &&
-        ctl.kind != res::ControlKind::Picture && ctl.kind != res::ControlKind::TabControl) {
-      // Controls outside the Tab chain still take the focus when clicked.
-      w->setFocusPolicy((ctl.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-    if ((ctl.style & WS_TABSTOP) != 0 && w->focusPolicy() != Qt::NoFocus) {
-      QWidget* focusTarget = ctl.kind == res::ControlKind::TabControl ? static_cast<TabControlWidget*>(w)->bar : w;
-      if (previousStop != nullptr) QWidget::setTabOrder(previousStop, focusTarget);
-      previousStop = focusTarget;
-    }
-    if ((ctl.style & WS_DISABLED) != 0) w->setEnabled(false);
-    if ((ctl.style & WS_VISIBLE) == 0) w->hide();
-
-    WndLink* link = EnsureLink(w);
-    link->dialog = this;
-    link->control = &ctl;
-    link->index = index;
-    wrapper->AttachWidget(w);
-    controls.push_back(Control{w, ctl.id, std::move(wrapper)});
-    ++index;
-  }
-}
-
-void DialogWidget::RadioClicked(int index) {
-  // The group runs from the nearest WS_GROUP control at or before the button to the next one.
-  int start = index;
-  while (start > 0 && (LinkOf(controls[static_cast<std::size_t>(start)].widget)->control->style & WS_GROUP) == 0) --start;
-  for (std::size_t i = static_cast<std::size_t>(start); i < controls.size(); ++i) {
-    const res::DialogControl* ctl = LinkOf(controls[i].widget)->control;
-    if (static_cast<int>(i) != start && (ctl->style & WS_GROUP) != 0) break;
-    if (static_cast<int>(i) == index || ctl->kind != res::ControlKind::RadioButton) continue;
-    static_cast<QAbstractButton*>(controls[i].widget)->setChecked(false);
-  }
-}
-
-bool DialogWidget::DialogKey(int key) {
-  if (key == Qt::Key_F1) {
-    AfxMsgArgs args;
-    if (!owner->OnCmdMsg(WM_COMMAND, 0, ID_HELP, args)) {
-      if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(WM_COMMAND, 0, ID_HELP, args);
-    }
-    return true;
-  }
-  if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  // Inside a page Enter and Esc do nothing: the page stays and keeps every text.
-  if (IsPage()) return true;
-  if (key == Qt::Key_Escape) {
-    owner->OnCancel();
-  } else {
-    owner->OnOK();
-  }
-  return true;
-}
-
-void DialogWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-    QWidget::keyPressEvent(event);
-    return;
-  }
-  if (DialogKey(event->key())) {
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int k = key->key();
-    const bool dialogKey = k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (dialogKey && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-      // A multi-line box that wants Enter keeps it.
-      if (auto* text = qobject_cast<QPlainTextEdit*>(watched)) {
-        WndLink* link = LinkOf(text);
-        if (k != Qt::Key_Escape && link != nullptr && (link->control->style & ES_WANTRETURN) != 0) {
-          return QWidget::eventFilter(watched, event);
-        }
-      }
-      // An editable list would otherwise pick the entry matching its text on Enter.
-      DialogKey(k);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void DialogWidget::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  owner->OnCancel();
-}
-
-void DialogWidget::paintEvent(QPaintEvent* event) {
-  if (!HasWmPaint(owner)) {
-    QWidget::paintEvent(event);
-    return;
-  }
-  inPaint = true;
-  AfxMsgArgs args;
-  owner->OnCmdMsg(WM_PAINT, 0, 0, args);
-  inPaint = false;
-}
-
-namespace {
-
 DialogWidget* CreateDialogWindow(CDialog* dlg, UINT templateId, QWidget* parent, bool topLevelModal) {
   if (QApplication::instance() == nullptr) return nullptr;
-  const res::DialogTemplate* tpl = res::FindDialogTemplate(templateId);
+  const DialogTemplate* tpl = FindDialogTemplate(templateId);
   if (tpl == nullptr) return nullptr;
   auto* w = new DialogWidget(dlg, tpl, parent);
   if (parent == nullptr || topLevelModal) {
@@ -341,7 +33,7 @@ DialogWidget* CreateDialogWindow(CDialog* dlg, UINT templateId, QWidget* parent,
 
 void FocusFirstTabStop(DialogWidget* w) {
   for (const auto& c : w->controls) {
-    const res::DialogControl* ctl = LinkOf(c.widget)->control;
+    const DialogControl* ctl = LinkOf(c.widget)->control;
     if ((ctl->style & WS_TABSTOP) != 0 && c.widget->isEnabled() && !c.widget->isHidden()) {
       c.widget->setFocus(Qt::TabFocusReason);
       return;
@@ -358,7 +50,8 @@ void Centre(QWidget* w) {
           std::max(area.y(), area.y() + (area.height() - w->height()) / 2));
 }
 
-// The modal window of dlg, built and initialised, not yet shown.
+}  // namespace
+
 DialogWidget* OpenModalWindow(CDialog* dlg, UINT templateId) {
   DialogWidget* w = CreateDialogWindow(dlg, templateId, nullptr, true);
   if (w == nullptr) return nullptr;
@@ -372,32 +65,6 @@ DialogWidget* OpenModalWindow(CDialog* dlg, UINT templateId) {
   w->activateWindow();
   return w;
 }
-
-std::vector<testing::DrawIconCall> g_drawIconCalls;
-
-}  // namespace
-
-namespace testing {
-
-bool OpenModeless(CDialog& dlg) {
-  if (dlg.m_hWnd != nullptr) return false;
-  return OpenModalWindow(&dlg, dlg.GetTemplateId()) != nullptr;
-}
-
-std::optional<int> EndResult(const CDialog& dlg) {
-  DialogWidget* w = DialogOf(&dlg);
-  return w != nullptr ? w->result : std::nullopt;
-}
-
-void SetIconic(CWnd& wnd, bool iconic) {
-  if (QWidget* w = wnd.Widget()) EnsureLink(w)->forceIconic = iconic;
-}
-
-const std::vector<DrawIconCall>& DrawIconCalls() { return g_drawIconCalls; }
-void ClearDrawIconCalls() { g_drawIconCalls.clear(); }
-void RecordDrawIcon(int x, int y, HICON icon) { g_drawIconCalls.push_back(DrawIconCall{x, y, icon}); }
-
-}  // namespace testing
 
 }  // namespace sorvane::platform
 
@@ -462,9 +129,9 @@ void CDialog::EndDialog(int result) {
 }
 
 BOOL CDialog::OnInitDialog() {
-  const sorvane::res::DialogTemplate* tpl = sorvane::res::FindDialogTemplate(m_nIDTemplate);
+  const DialogTemplate* tpl = FindDialogTemplate(m_nIDTemplate);
   if (tpl != nullptr) {
-    for (const sorvane::res::DialogInitItem& item : tpl->initItems) {
+    for (const DialogInitItem& item : tpl->initItems) {
       if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(item.controlId))) list->AddString(item.text != nullptr ? item.text : "");
     }
   }

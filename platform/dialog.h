@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window.h"
+#include "platform/wnd.h"
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/qt_glue.h"
+#include "platform/testing.h"
 
 using namespace sorvane::platform;
 
@@ -21,7 +22,7 @@ CPaintDC::~CPaintDC() {
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
-  testing::RecordDrawIcon(x, y, icon);
+  if (testing::Observer* observer = testing::CurrentObserver()) observer->OnDrawIcon(x, y, icon);
   if (icon == nullptr) return FALSE;
   if (m_painter != nullptr) {
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);

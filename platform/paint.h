@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window.h"
+#include "platform/wnd.h"
 
 // A drawing surface of one window.
 class CDC {

@@ -5,19 +5,23 @@
 
 #include <QEventLoop>
 #include <QFont>
+#include <QImage>
 #include <QIcon>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QTabBar>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dialog.h"
-#include "res/dlgtemplate.h"
+#include "platform/dlgtemplate.h"
 
 struct HICON__ {
   QIcon icon;
@@ -39,9 +43,8 @@ class WndLink : public QObject {
 
   CWnd* wnd = nullptr;
   DialogWidget* dialog = nullptr;  // the dialog whose template made this control
-  const res::DialogControl* control = nullptr;  // nullptr for a dialog
+  const DialogControl* control = nullptr;  // nullptr for a dialog
   int index = -1;  // position in the dialog's template
-  bool forceIconic = false;  // test hook
   HICON bigIcon = nullptr, smallIcon = nullptr;
 };
 
@@ -81,11 +84,11 @@ class TabControlWidget : public QWidget {
 // A dialog made from a template.
 class DialogWidget : public QWidget {
  public:
-  DialogWidget(CDialog* owner, const res::DialogTemplate* tpl, QWidget* parent);
+  DialogWidget(CDialog* owner, const DialogTemplate* tpl, QWidget* parent);
   ~DialogWidget() override;
 
   CDialog* owner;
-  const res::DialogTemplate* tpl;
+  const DialogTemplate* tpl;
   QFont dialogFont;
   int baseX = 0, baseY = 0;  // dialog base units in pixels
 
@@ -120,6 +123,10 @@ class DialogWidget : public QWidget {
 
 DialogWidget* DialogOf(const CWnd* wnd);
 
+// The modal window of dlg from its template, built and initialised (OnInitDialog run) and
+// shown, centred; nullptr when the template is unknown or no QApplication exists.
+DialogWidget* OpenModalWindow(CDialog* dlg, UINT templateId);
+
 // The dialog font of a template: "MS Shell Dlg" (and an empty name) stand for the desktop's
 // sans-serif, with a Simplified Chinese fallback.
 QFont DialogFont(const char* fontName, int pointSize);
@@ -128,9 +135,11 @@ void DialogBaseUnits(const QFont& font, int* baseX, int* baseY);
 // a * b / c rounded half away from zero, without overflow.
 int MulDiv(int a, int b, int c);
 
-// A picture the executable carries (":/sorvane/<name>.raw", see res/art/rawimg.cpp); a null
+// A picture in the registered folder ("<folder>/<name>.raw", platform/resources.h); a null
 // image when it is missing or malformed.
 QImage ResourceImage(const QString& name);
+// Unpacks the form of platform/rawimage.h; a null image when the bytes are malformed.
+QImage DecodeRawImage(const unsigned char* data, std::size_t size);
 
 QString ToQ(std::string_view utf8);
 std::string FromQ(const QString& text);
@@ -138,9 +147,5 @@ std::string FromQ(const QString& text);
 // The application's name: the executable's file name without its extension.
 QString AppName();
 QWidget* MainWindowWidget();
-
-namespace testing {
-void RecordDrawIcon(int x, int y, HICON icon);
-}
 
 }  // namespace sorvane::platform

@@ -1,13 +1,14 @@
 #pragma once
 
-// Hooks for tests that drive the layer in-process: open a dialog as DoModal would without
-// blocking, make a window report itself minimised, and watch what DrawIcon draws.
+// What tests that drive the layer in-process may use: open a dialog as DoModal would without
+// blocking, and watch the layer from inside through an observer. The layer calls the observer
+// only while a test has one installed; the program installs none, so it keeps no record of any
+// of this.
 
 #include <optional>
-#include <vector>
 
 #include "platform/dialog.h"
-#include "platform/paint.h"
+#include "platform/types.h"
 
 namespace sorvane::platform::testing {
 
@@ -19,21 +20,25 @@ bool OpenModeless(CDialog& dlg);
 // The value passed to EndDialog since the window opened; empty while it is still running.
 std::optional<int> EndResult(const CDialog& dlg);
 
-// Makes IsIconic report true (or stop forcing it) for that window.
-void SetIconic(CWnd& wnd, bool iconic);
-
-struct DrawIconCall {
-  int x, y;
-  HICON icon;
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  // Every CDC::DrawIcon call, drawn or not.
+  virtual void OnDrawIcon(int x, int y, HICON icon) {
+    (void)x, (void)y, (void)icon;
+  }
+  // A control notification handler (WM_COMMAND, WM_NOTIFY) starts, and ends.
+  virtual void OnHandlerBegin() {}
+  virtual void OnHandlerEnd() {}
+  // True makes wnd.IsIconic() report the window minimised.
+  virtual bool ForcesIconic(const CWnd& wnd) const {
+    (void)wnd;
+    return false;
+  }
 };
-// Every DrawIcon call since the last ClearDrawIconCalls.
-const std::vector<DrawIconCall>& DrawIconCalls();
-void ClearDrawIconCalls();
 
-// The most control notification handlers (WM_COMMAND, WM_NOTIFY) that have run one inside
-// another since the last reset: 1 when each ran to its end before the next began.
-int DeepestHandlerNesting();
-// Starts the count again from the handlers running now.
-void ResetHandlerNesting();
+// Installs observer (nullptr removes it) and returns the one installed before.
+Observer* SetObserver(Observer* observer);
+Observer* CurrentObserver();
 
 }  // namespace sorvane::platform::testing

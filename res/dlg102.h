@@ -1,12 +1,18 @@
 #pragma once
 
-#include "res/dlgtemplate.h"
+#include "platform/dlgtemplate.h"
 
 namespace sorvane::res {
 
-inline constexpr int IDC_TAB = 1000;
-inline constexpr unsigned IDB_DIAGRAM = 137, IDB_BANNER = 136, IDR_MAINFRAME = 128;
+extern const platform::DialogTemplate kDialog102;
 
-extern const DialogTemplate kDialog102;
+// Template 102, the main window, and the pictures it carries.
+namespace dlg102 {
+inline constexpr unsigned IDD_MAIN = 102;
+inline constexpr int IDC_TAB = 1000;              // the tab control hosting the pages
+inline constexpr unsigned IDB_DIAGRAM = 137;      // the optical-path diagram
+inline constexpr unsigned IDB_BANNER = 136;       // the banner across the top
+inline constexpr unsigned IDR_MAINFRAME = 128;    // the application icon
+}  // namespace dlg102
 
 }  // namespace sorvane::res

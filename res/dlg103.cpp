@@ -1,12 +1,19 @@
 #include "res/dlg103.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/types.h"
+#include "presets/presets.h"
 
 namespace sorvane::res {
 
 namespace {
 
 using namespace dlg103;
+using platform::ControlKind;
+using platform::DialogControl;
+using platform::DialogInitItem;
 
 constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t kLabel = kChild | SS_LEFT | WS_GROUP;
@@ -58,15 +65,18 @@ constexpr DialogControl kControls[] = {
      "其余模型中只需输入中心波长即可。"},
 };
 
-// The model and detector entries are in the order of their preset rows.
+using sorvane::CcdNames;
+using sorvane::SpectrometerModelNames;
+
+// The model and detector entries are the preset rows' names, in row order.
 constexpr DialogInitItem kInitItems[] = {
-    {IDC_MODEL, "Vorsa-200"},
-    {IDC_MODEL, "Vorsa-300"},
-    {IDC_MODEL, "Vorsa-500"},
-    {IDC_MODEL, "Vorsa-750"},
-    {IDC_MODEL, "自定义"},
-    {IDC_CCD, "Tavric 2000"},
-    {IDC_CCD, "Mernel 1024"},
+    {IDC_MODEL, SpectrometerModelNames[0].data()},
+    {IDC_MODEL, SpectrometerModelNames[1].data()},
+    {IDC_MODEL, SpectrometerModelNames[2].data()},
+    {IDC_MODEL, SpectrometerModelNames[3].data()},
+    {IDC_MODEL, SpectrometerModelNames[4].data()},
+    {IDC_CCD, CcdNames[0].data()},
+    {IDC_CCD, CcdNames[1].data()},
     {IDC_ALPHA_UNIT, "度"},
     {IDC_ALPHA_UNIT, "弧度"},
     {IDC_BETA_UNIT, "度"},
@@ -86,9 +96,17 @@ constexpr DialogInitItem kInitItems[] = {
     {IDC_ORDER, "3"},
 };
 
+constexpr std::size_t EntriesOf(int listId) {
+  return static_cast<std::size_t>(
+      std::count_if(std::begin(kInitItems), std::end(kInitItems), [listId](const DialogInitItem& item) { return item.controlId == listId; }));
+}
+// A model or detector is a preset row and a list entry: adding one without the other fails here.
+static_assert(EntriesOf(IDC_MODEL) == sorvane::SpectrometerPresets.size());
+static_assert(EntriesOf(IDC_CCD) == sorvane::CcdPresets.size());
+
 }  // namespace
 
-const DialogTemplate kDialog103{103,     0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT, WS_EX_APPWINDOW,
-                                nullptr, "MS Shell Dlg", 9, kControls, kInitItems};
+const platform::DialogTemplate kDialog103{IDD_VORSACAL, 0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT,
+                                          WS_EX_APPWINDOW, nullptr, "MS Shell Dlg", 9, kControls, kInitItems};
 
 }  // namespace sorvane::res

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "res/dlgtemplate.h"
+#include "platform/dlgtemplate.h"
 
 namespace sorvane::res {
 
-extern const DialogTemplate kDialog103;
+extern const platform::DialogTemplate kDialog103;
 
 // Controls of template 103 that the spectrometer page addresses.
 namespace dlg103 {
+inline constexpr unsigned IDD_VORSACAL = 103;
 inline constexpr int IDC_MODEL = 1004;         // spectrometer model list
 inline constexpr int IDC_CCD = 1006;           // detector list
 inline constexpr int IDC_ALPHA = 1008;         // incidence angle

@@ -7,6 +7,8 @@ namespace sorvane::res {
 namespace {
 
 using namespace dlg105;
+using platform::DialogControl;
+using platform::DialogInitItem;
 
 constexpr std::uint32_t kBase = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t kGroupBox = kBase | BS_GROUPBOX;
@@ -19,7 +21,7 @@ constexpr std::uint32_t kEditableList = kBase | CBS_DROPDOWN | WS_VSCROLL | WS_T
 constexpr std::uint32_t kPickList = kBase | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr std::uint32_t kButton = kBase | BS_PUSHBUTTON | WS_TABSTOP;
 
-using K = ControlKind;
+using K = platform::ControlKind;
 
 // Template order is tab order and the order radio groups are counted in; the density box comes
 // last although it sits in the left group.
@@ -70,7 +72,7 @@ constexpr DialogInitItem kInitItems[] = {
 
 }  // namespace
 
-const DialogTemplate kDialog105{dlg105::IDD_WAVECAL, 0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT,
+const platform::DialogTemplate kDialog105{dlg105::IDD_WAVECAL, 0, 0, 349, 248, WS_CHILD | WS_VISIBLE | DS_SHELLFONT,
                                 WS_EX_APPWINDOW, nullptr, "MS Shell Dlg", 9, kControls, kInitItems};
 
 }  // namespace sorvane::res

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "res/dlgtemplate.h"
+#include "platform/dlgtemplate.h"
 
 namespace sorvane::res {
 
-extern const DialogTemplate kDialog105;
+extern const platform::DialogTemplate kDialog105;
 
 // Controls of template 105, the grating and conversion page.
 namespace dlg105 {
-inline constexpr int IDD_WAVECAL = 105;
+inline constexpr unsigned IDD_WAVECAL = 105;
 inline constexpr int IDC_CALC_CONVERT = 1020;   // conversion Calculate
 inline constexpr int IDC_DEGREES = 1022;        // starts the angle-unit group
 inline constexpr int IDC_RADIANS = 1023;

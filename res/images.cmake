@@ -1,10 +1,11 @@
 # The pictures the executable carries. The committed PNGs are turned into run-packed 32-bit
 # pixels at build time (res/art/rawimg.cpp) and embedded as they are, so start-up unpacks them
-# with fills and copies instead of decoding PNG.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+# with fills and copies instead of decoding PNG (platform/rawimage.h). The PREFIX is
+# resources.h's kPictureFolder.
 target_link_libraries(sorvane_res PUBLIC Qt6::Core)
 
 add_executable(sorvane_rawimg ${CMAKE_CURRENT_SOURCE_DIR}/art/rawimg.cpp)
+target_include_directories(sorvane_rawimg PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(sorvane_rawimg PRIVATE Qt6::Gui)
 
 set(SORVANE_RAW_IMAGES)

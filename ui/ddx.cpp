@@ -5,6 +5,7 @@
 
 #include "calc/numtext.h"
 #include "platform/app.h"
+#include "platform/controls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Bindings between a page's controls and its members, run in the context's direction.
 // A binding after a rejection in the same run does nothing.
 
-#include "platform/window.h"
+#include "platform/dataexchange.h"
 
 class CComboBox;
 

@@ -7,6 +7,8 @@
 #include "res/dlg103.h"
 #include "ui/ddx.h"
 
+#include <variant>
+
 using namespace sorvane::res::dlg103;
 
 IMPLEMENT_DYNAMIC(CDlgVorsaCal, CDialog)
@@ -23,17 +25,33 @@ CDlgVorsaCal::CDlgVorsaCal() : CDialog(IDD, nullptr) {}
 
 CDlgVorsaCal::~CDlgVorsaCal() = default;
 
+void CDlgVorsaCal::ExchangeBoxes(CDataExchange* pDX, std::optional<FilledBy> only) {
+  struct Box {
+    int id;
+    std::variant<double CDlgVorsaCal::*, int CDlgVorsaCal::*> member;
+    FilledBy filledBy;
+  };
+  // The exchange order; the pixel count is read before the slit.
+  static constexpr Box kBoxes[] = {
+      {IDC_DENSITY, &CDlgVorsaCal::m_dDensity, FilledBy::Model},
+      {IDC_ALPHA, &CDlgVorsaCal::m_dAlpha, FilledBy::Model},
+      {IDC_BETA, &CDlgVorsaCal::m_dBeta, FilledBy::Model},
+      {IDC_ORDER, &CDlgVorsaCal::m_nOrder, FilledBy::Model},
+      {IDC_CENTER_WAVE, &CDlgVorsaCal::m_dCenterWave, FilledBy::Model},
+      {IDC_FOCAL, &CDlgVorsaCal::m_dFocal, FilledBy::Model},
+      {IDC_PIXEL_SIZE, &CDlgVorsaCal::m_dPixelSize, FilledBy::Detector},
+      {IDC_PIXEL_COUNT, &CDlgVorsaCal::m_nPixelCount, FilledBy::Detector},
+      {IDC_SLIT, &CDlgVorsaCal::m_dSlit, FilledBy::Model},
+  };
+  for (const Box& box : kBoxes) {
+    if (only.has_value() && box.filledBy != *only) continue;
+    std::visit([&](auto member) { DDX_Text(pDX, box.id, this->*member); }, box.member);
+  }
+}
+
 void CDlgVorsaCal::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_DENSITY, m_dDensity);
-  DDX_Text(pDX, IDC_ALPHA, m_dAlpha);
-  DDX_Text(pDX, IDC_BETA, m_dBeta);
-  DDX_Text(pDX, IDC_ORDER, m_nOrder);
-  DDX_Text(pDX, IDC_CENTER_WAVE, m_dCenterWave);
-  DDX_Text(pDX, IDC_FOCAL, m_dFocal);
-  DDX_Text(pDX, IDC_PIXEL_SIZE, m_dPixelSize);
-  DDX_Text(pDX, IDC_PIXEL_COUNT, m_nPixelCount);  // the pixel count is read before the slit
-  DDX_Text(pDX, IDC_SLIT, m_dSlit);
+  ExchangeBoxes(pDX, std::nullopt);
   DDX_Control(pDX, IDC_MODEL, m_cbModel);
   DDX_Control(pDX, IDC_ALPHA_UNIT, m_cbAlphaUnit);
   DDX_Control(pDX, IDC_BETA_UNIT, m_cbBetaUnit);
@@ -92,26 +110,10 @@ sorvane::SpectrometerInput CDlgVorsaCal::Input() const {
   return input;
 }
 
-// The boxes a model fills, shown by the same rule and under the same lockout as a full show;
-// every other box keeps whatever the user typed into it.
-void CDlgVorsaCal::ShowSpectrometerBoxes() {
-  RunDataExchange(FALSE, [this](CDataExchange* pDX) {
-    DDX_Text(pDX, IDC_DENSITY, m_dDensity);
-    DDX_Text(pDX, IDC_ALPHA, m_dAlpha);
-    DDX_Text(pDX, IDC_BETA, m_dBeta);
-    DDX_Text(pDX, IDC_ORDER, m_nOrder);
-    DDX_Text(pDX, IDC_CENTER_WAVE, m_dCenterWave);
-    DDX_Text(pDX, IDC_FOCAL, m_dFocal);
-    DDX_Text(pDX, IDC_SLIT, m_dSlit);
-  });
-}
-
-// The boxes a detector fills, likewise.
-void CDlgVorsaCal::ShowDetectorBoxes() {
-  RunDataExchange(FALSE, [this](CDataExchange* pDX) {
-    DDX_Text(pDX, IDC_PIXEL_SIZE, m_dPixelSize);
-    DDX_Text(pDX, IDC_PIXEL_COUNT, m_nPixelCount);
-  });
+// The boxes a model or a detector fills, shown by the same rule and under the same lockout as a
+// full show; every other box keeps whatever the user typed into it.
+void CDlgVorsaCal::ShowBoxes(FilledBy source) {
+  RunDataExchange(FALSE, [this, source](CDataExchange* pDX) { ExchangeBoxes(pDX, source); });
 }
 
 // Only the boxes the model fills are written: text typed elsewhere (the detector's values, say)
@@ -126,14 +128,14 @@ void CDlgVorsaCal::OnCbnSelchangeModel() {
   const sorvane::GratingAngles angles = sorvane::DeriveGratingAngles(Input());
   m_dAlpha = sorvane::RadToDeg(angles.alpha);
   m_dBeta = sorvane::RadToDeg(angles.beta);
-  ShowSpectrometerBoxes();
+  ShowBoxes(FilledBy::Model);
 }
 
 void CDlgVorsaCal::OnCbnSelchangeCcd() {
   const sorvane::CcdPreset ccd = sorvane::CcdPresetAt(m_cbCcd.GetCurSel());
   m_dPixelSize = ccd.pixelSize;
   m_nPixelCount = sorvane::TruncateToInt(ccd.pixelCount);
-  ShowDetectorBoxes();
+  ShowBoxes(FilledBy::Detector);
 }
 
 // A new unit takes effect at the next Calculate; the numbers in the boxes stay as they are.
@@ -143,6 +145,8 @@ void CDlgVorsaCal::OnBnClickedCalculate() {
   // A rejected box has had its prompt and holds the focus. Going on would report stale values
   // and overwrite what the user typed, so the page is left as it stands.
   if (!UpdateData(TRUE)) return;
+  // The calculation's own read, as start-up and a model pick read before deriving; after a clean
+  // first read it finds the same values.
   UpdateData(TRUE);
 
   const sorvane::SpectrometerResult result = sorvane::CalculateSpectrometer(Input());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/platform.h"
+#include "res/dlg103.h"
 
 namespace sorvane {
 struct SpectrometerInput;
@@ -11,7 +14,7 @@ struct SpectrometerInput;
 class CDlgVorsaCal : public CDialog {
   DECLARE_DYNAMIC(CDlgVorsaCal)
  public:
-  enum { IDD = 103 };
+  enum { IDD = sorvane::res::dlg103::IDD_VORSACAL };
   CDlgVorsaCal();
   ~CDlgVorsaCal() override;
 
@@ -25,8 +28,8 @@ class CDlgVorsaCal : public CDialog {
   void OnBnClickedCalculate();
 
   double m_dDensity = 0;  // lines/mm
-  double m_dAlpha = 0;  // in the unit of list 1016
-  double m_dBeta = 0;  // in the unit of list 1017
+  double m_dAlpha = 0;  // in the unit of list IDC_ALPHA_UNIT
+  double m_dBeta = 0;  // in the unit of list IDC_BETA_UNIT
   int m_nOrder = 0;
   double m_dCenterWave = 0;  // nm
   double m_dFocal = 0;  // mm
@@ -40,11 +43,15 @@ class CDlgVorsaCal : public CDialog {
   CComboBox m_cbCcd;
 
  private:
+  // What fills a text box when a list pick changes: the model's row or the detector's.
+  enum class FilledBy { Model, Detector };
+
   void LoadSpectrometerRow(int row);
   sorvane::SpectrometerInput Input() const;
-  // Writes the members of the model's boxes, or of the detector's boxes, and no other box.
-  void ShowSpectrometerBoxes();
-  void ShowDetectorBoxes();
+  // Exchanges the text boxes, in the exchange order, all of them or only those `only` fills.
+  void ExchangeBoxes(CDataExchange* pDX, std::optional<FilledBy> only);
+  // Shows the members of the boxes that source fills, and writes no other box.
+  void ShowBoxes(FilledBy source);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -102,7 +102,7 @@ void CDlgWaveCal::OnBnClickedCalcConvert() {
   m_strLaser = ReadText(IDC_LASER);
   m_strRawValue = ReadText(IDC_RAW_VALUE);
 
-  // The eV -> cm-1 path replaces m_strRawValue with the rounded wavelength; box 1036 keeps the
+  // The eV -> cm-1 path replaces m_strRawValue with the rounded wavelength; IDC_RAW_VALUE keeps the
   // typed energy, so the next Calculate starts from the energy again.
   const WaveConversion conversion =
       ConvertWaveValue(m_nFromUnit, m_nToUnit, m_nWavenumberMode, m_strRawValue, m_strLaser);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "res/dlg105.h"
 
 // The grating and conversion page: solves the grating equation for one marked quantity and
 // converts one value between nm, cm-1 and eV. Box texts are read directly at each Calculate,
@@ -8,17 +9,17 @@
 class CDlgWaveCal : public CDialog {
   DECLARE_DYNAMIC(CDlgWaveCal)
  public:
-  enum { IDD = 105 };
+  enum { IDD = sorvane::res::dlg105::IDD_WAVECAL };
   CDlgWaveCal();
   ~CDlgWaveCal() override;
 
-  CString m_strAlpha;       // 1027, incidence angle
-  CString m_strBeta;        // 1028, diffraction angle
-  CString m_strWavelength;  // 1029, centre wavelength, nm
-  CString m_strOrder;       // 1030, diffraction order
-  CString m_strDensity;     // 1031, groove density, lines/mm
-  CString m_strRawValue;    // 1036; after eV -> cm-1 the rounded wavelength, not the box text
-  CString m_strLaser;       // 1035, laser wavelength, nm
+  CString m_strAlpha;       // IDC_ALPHA, incidence angle
+  CString m_strBeta;        // IDC_BETA, diffraction angle
+  CString m_strWavelength;  // IDC_WAVELENGTH, nm
+  CString m_strOrder;       // IDC_ORDER, diffraction order
+  CString m_strDensity;     // IDC_DENSITY, lines/mm
+  CString m_strRawValue;    // IDC_RAW_VALUE; after eV -> cm-1 the rounded wavelength
+  CString m_strLaser;       // IDC_LASER, laser wavelength, nm
   int m_nAngleUnit;         // AngleUnit
   int m_nSolveFor;          // SolveFor
   int m_nWavenumberMode;    // WavenumberMode

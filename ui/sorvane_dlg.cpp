@@ -1,14 +1,32 @@
 #include "ui/sorvane_dlg.h"
 
 #include "ui/ddx.h"
+#include "ui/dlg_vorsacal.h"
+#include "ui/dlg_wavecal.h"
+
+using namespace sorvane::res::dlg102;
 
 namespace {
 
-constexpr int IDC_TAB = 1000;
-constexpr UINT IDR_MAINFRAME = 128;
-
 // Fixed pixel margins of the pages inside the tab control's client area; the tabs sit in the top one.
 constexpr int kPageLeft = 8, kPageTop = 30, kPageRight = 8, kPageBottom = 8;
+
+struct PageEntry {
+  const char* tabText;
+  UINT templateId;
+  std::unique_ptr<CDialog> (*make)();
+};
+
+template <class Page>
+constexpr PageEntry PageOf(const char* tabText) {
+  return {tabText, Page::IDD, []() -> std::unique_ptr<CDialog> { return std::make_unique<Page>(); }};
+}
+
+// The pages in tab order; the first is shown at start-up.
+constexpr PageEntry kPages[] = {
+    PageOf<CDlgVorsaCal>("谱仪参数计算"),
+    PageOf<CDlgWaveCal>("光栅计算"),
+};
 
 }  // namespace
 
@@ -41,11 +59,13 @@ BOOL CSorvaneDlg::OnInitDialog() {
 }
 
 void CSorvaneDlg::InitTabPages() {
-  m_tab.InsertItem(0, "谱仪参数计算");
-  m_tab.InsertItem(1, "光栅计算");
+  m_pages.clear();
+  for (int i = 0; const PageEntry& entry : kPages) m_tab.InsertItem(i++, entry.tabText);
 
-  m_dlgVorsaCal.Create(CDlgVorsaCal::IDD, &m_tab);
-  m_dlgWaveCal.Create(CDlgWaveCal::IDD, &m_tab);
+  for (const PageEntry& entry : kPages) {
+    m_pages.push_back(entry.make());
+    m_pages.back()->Create(entry.templateId, &m_tab);
+  }
 
   CRect rc;
   m_tab.GetClientRect(&rc);
@@ -53,11 +73,9 @@ void CSorvaneDlg::InitTabPages() {
   rc.top += kPageTop;
   rc.right -= kPageRight;
   rc.bottom -= kPageBottom;
-  m_dlgVorsaCal.MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
-  m_dlgWaveCal.MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+  for (const auto& page : m_pages) page->MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
 
-  m_dlgVorsaCal.ShowWindow(SW_SHOW);
-  m_dlgWaveCal.ShowWindow(SW_HIDE);
+  for (std::size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
 }
 
 void CSorvaneDlg::OnPaint() {
@@ -83,11 +101,8 @@ HCURSOR CSorvaneDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 void CSorvaneDlg::OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult) {
   (void)pNMHDR;
   (void)pResult;
-  if (m_tab.GetCurSel() == 0) {
-    m_dlgVorsaCal.ShowWindow(SW_SHOW);
-    m_dlgWaveCal.ShowWindow(SW_HIDE);
-  } else {
-    m_dlgVorsaCal.ShowWindow(SW_HIDE);
-    m_dlgWaveCal.ShowWindow(SW_SHOW);
+  const int selected = m_tab.GetCurSel();
+  for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    m_pages[i]->ShowWindow(static_cast<int>(i) == selected ? SW_SHOW : SW_HIDE);
   }
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/platform.h"
-#include "ui/dlg_vorsacal.h"
-#include "ui/dlg_wavecal.h"
+#include <memory>
+#include <vector>
 
-// The main window: a tab control hosting the two pages, the optical-path diagram and the banner.
+#include "platform/platform.h"
+#include "res/dlg102.h"
+
+// The main window: a tab control hosting the pages, the optical-path diagram and the banner.
 // It calculates nothing; it only shows the page of the selected tab.
 class CSorvaneDlg : public CDialogEx {
  public:
-  enum { IDD = 102 };
+  enum { IDD = sorvane::res::dlg102::IDD_MAIN };
   explicit CSorvaneDlg(CWnd* pParent = nullptr);
   ~CSorvaneDlg() override;
 
@@ -23,8 +25,7 @@ class CSorvaneDlg : public CDialogEx {
 
   HICON m_hIcon;
   CTabCtrl m_tab;
-  CDlgVorsaCal m_dlgVorsaCal;
-  CDlgWaveCal m_dlgWaveCal;
+  std::vector<std::unique_ptr<CDialog>> m_pages;  // in tab order; made by InitTabPages
 
   DECLARE_MESSAGE_MAP()
 };

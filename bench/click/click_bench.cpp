@@ -9,7 +9,9 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "app/resources.h"
 #include "platform/testing.h"
+#include "res/dlg103.h"
 #include "ui/sorvane_dlg.h"
 
 namespace {
@@ -20,13 +22,15 @@ void BM_CalculateClickToReport(benchmark::State& state) {
     state.SkipWithError("the main window did not open");
     return;
   }
+  using namespace sorvane::res::dlg103;
+  const QString pageName = QStringLiteral("dlg%1").arg(IDD_VORSACAL);
   QWidget* top = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && w->findChild<QWidget*>(QStringLiteral("dlg103")) != nullptr) top = w;
+    if (w->isVisible() && w->findChild<QWidget*>(pageName) != nullptr) top = w;
   }
-  QWidget* page = top != nullptr ? top->findChild<QWidget*>(QStringLiteral("dlg103")) : nullptr;
-  auto* button = page != nullptr ? page->findChild<QPushButton*>(QStringLiteral("1020")) : nullptr;
-  auto* report = page != nullptr ? page->findChild<QPlainTextEdit*>(QStringLiteral("1021")) : nullptr;
+  QWidget* page = top != nullptr ? top->findChild<QWidget*>(pageName) : nullptr;
+  auto* button = page != nullptr ? page->findChild<QPushButton*>(QString::number(IDC_CALCULATE)) : nullptr;
+  auto* report = page != nullptr ? page->findChild<QPlainTextEdit*>(QString::number(IDC_RESULT)) : nullptr;
   if (button == nullptr || report == nullptr) {
     state.SkipWithError("button 1020 or report 1021 not found");
     return;
@@ -50,6 +54,7 @@ BENCHMARK(BM_CalculateClickToReport)->Unit(benchmark::kMicrosecond)->Repetitions
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
+  sorvane::app::RegisterResources();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,14 +1,14 @@
-// Converts a committed PNG into the executable's picture form: "SVRI", then width, height and
-// pixel format (QImage::Format) as little-endian 32-bit words, then the 32-bit pixels row after
-// row as runs, each a little-endian word and its pixels: bit 31 set, one pixel repeated (low 31
-// bits) times; clear, that many pixels as they are. Line art packs small, and start-up unpacks
-// it with fills and copies instead of decoding PNG.
+// Converts a committed PNG into the executable's packed picture form (platform/rawimage.h).
 //   sorvane_rawimg <in.png> <out.raw>
 
 #include <QFile>
 #include <QImage>
 #include <cstdio>
 #include <vector>
+
+#include "platform/rawimage.h"
+
+namespace rawimage = sorvane::platform::rawimage;
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   }
   // The formats the toolkit draws from without converting again.
   image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  QByteArray out("SVRI");
+  QByteArray out(rawimage::kMagic, sizeof rawimage::kMagic);
   for (quint32 word : {quint32(image.width()), quint32(image.height()), quint32(image.format())}) {
     for (int shift = 0; shift < 32; shift += 8) out.append(char((word >> shift) & 0xFF));
   }
@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
   };
   while (i < pixels.size()) {
     std::size_t j = i + 1;
-    while (j < pixels.size() && pixels[j] == pixels[i] && j - i < 0x7FFFFFFF) ++j;
+    while (j < pixels.size() && pixels[j] == pixels[i] && j - i < rawimage::kMaxRun) ++j;
     if (j - i >= 3) {
       flushLiteral(i);
-      put(0x80000000u | quint32(j - i));
+      put(rawimage::kRepeat | quint32(j - i));
       put(pixels[i]);
       literalStart = j;
     }

@@ -54,6 +54,9 @@ TEST(CalculateSpectrometer, ReportNumbers) {
        {"2.2338", "0.0335", "0.1117", "466.0944", "533.0003", "66.9059"}},
       {"row 4", With([](SpectrometerInput& in) { in.modelRow = 4, in.focalLength = 1000; }),
        {"0.6981", "0.0105", "0.0349", "489.6397", "510.5698", "20.9300"}},
+      // A coarse grating: tens of nm/mm, so every constant of the dispersion shows in the digits.
+      {"N = 150", With([](SpectrometerInput& in) { in.density = 150; }),
+       {"31.8383", "0.4776", "1.5919", "18.7183", "970.7082", "951.9899"}},
       {"m = 0", With([](SpectrometerInput& in) { in.order = 0; }), {"inf", "inf", "inf", "-inf", "inf", "inf"}},
       {"N = 0", With([](SpectrometerInput& in) { in.density = 0; }), {"inf", "inf", "inf", "-inf", "inf", "inf"}},
       {"asin beyond 1", With([](SpectrometerInput& in) { in.density = 2400, in.centerWavelength = 1000; }),

@@ -12,16 +12,16 @@
 #include <limits>
 #include <optional>
 
-#include "res/dlgtemplate.h"
+#include "platform/resources.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/ddx.h"
 
 namespace {
 
-using sorvane::res::ControlKind;
-using sorvane::res::DialogControl;
-using sorvane::res::DialogInitItem;
-using sorvane::res::DialogTemplate;
+using sorvane::platform::ControlKind;
+using sorvane::platform::DialogControl;
+using sorvane::platform::DialogInitItem;
+using sorvane::platform::DialogTemplate;
 
 constexpr unsigned kHostTemplate = 9301;
 constexpr int kBoxA = 2001, kBoxB = 2002, kBoxC = 2003, kIntBox = 2004, kEditableList = 2005;
@@ -73,7 +73,7 @@ class DdxTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    sorvane::res::AddDialogTemplate(&kTemplate);
+    sorvane::platform::AddDialogTemplate(&kTemplate);
     root = Host(host, kHostTemplate);
     ASSERT_NE(root, nullptr);
   }

@@ -10,15 +10,18 @@
 #include <QTimer>
 
 #include "app/sorvane_app.h"
-#include "platform/testing.h"
+#include <QPlainTextEdit>
+
+#include "res/dlg102.h"
+#include "res/dlg103.h"
+#include "res/dlg105.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/sorvane_dlg.h"
 
 namespace {
 
-namespace testing = sorvane::platform::testing;
-
-constexpr int kTab = 1000;
+using sorvane::res::dlg102::IDC_TAB;
+using sorvane::res::dlg102::IDR_MAINFRAME;
 
 class MainWindowTest : public UiTest {
  protected:
@@ -26,10 +29,10 @@ class MainWindowTest : public UiTest {
     UiTest::SetUp();
     main = ShowMain(dlg);
     ASSERT_NE(main, nullptr);
-    tab = Find<QWidget>(main, kTab);
+    tab = Find<QWidget>(main, IDC_TAB);
     ASSERT_NE(tab, nullptr);
-    page103 = FindDialog(main, 103);
-    page105 = FindDialog(main, 105);
+    page103 = FindDialog(main, sorvane::res::dlg103::IDD_VORSACAL);
+    page105 = FindDialog(main, sorvane::res::dlg105::IDD_WAVECAL);
     ASSERT_NE(page103, nullptr);
     ASSERT_NE(page105, nullptr);
   }
@@ -178,17 +181,28 @@ TEST_F(MainWindowTest, CloseBoxEndsAsCancel) {
 }
 
 TEST_F(MainWindowTest, EnterAndEscInsideAPageKeepTheWindowOpen) {
-  for (QWidget* page : {page103, page105}) {
-    if (page == page105) ClickTab(tab, 1);
-    QLineEdit* box = SomeBox(page);
-    ASSERT_NE(box, nullptr);
-    Type(box, "42");
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) PressKey(box, key);
-    PressKey(page, Qt::Key_Escape);
+  struct Case {
+    QWidget* page;
+    QWidget* box;
+    const char* after;  // the box's text after "42", Return, Enter and Esc
+  };
+  const Case cases[] = {
+      {page103, SomeBox(page103), "42"},
+      {page105, SomeBox(page105), "42"},
+      // The report box wants Return: Return and Enter each add a line there.
+      {page103, Find<QPlainTextEdit>(page103, sorvane::res::dlg103::IDC_RESULT), "42\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.box != nullptr ? c.box->objectName() : QString()));
+    ClickTab(tab, c.page == page105 ? 1 : 0);
+    ASSERT_NE(c.box, nullptr);
+    Type(c.box, "42");
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) PressKey(c.box, key);
+    PressKey(c.page, Qt::Key_Escape);
     EXPECT_FALSE(EndResult(dlg).has_value());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(page->isVisible());
-    EXPECT_EQ(Text(box), "42");
+    EXPECT_TRUE(c.page->isVisible());
+    EXPECT_EQ(Text(c.box), c.after);
   }
 }
 
@@ -198,25 +212,25 @@ TEST_F(MainWindowTest, MinimisedWindowDrawsTheIconCentred) {
   };
   // (side - 32 + 1) / 2, truncated toward zero: 30 gives 0, not -1.
   const Case cases[] = {{36, 2}, {37, 3}, {32, 0}, {30, 0}, {29, -1}, {100, 34}};
-  testing::SetIconic(dlg, true);
+  layer.SetIconic(dlg, true);
   for (const Case& c : cases) {
     main->setFixedSize(c.side, c.side);
-    testing::ClearDrawIconCalls();
+    layer.drawIconCalls.clear();
     (void)main->grab();
-    ASSERT_EQ(testing::DrawIconCalls().size(), 1u) << c.side;
-    EXPECT_EQ(testing::DrawIconCalls()[0].x, c.expected) << c.side;
-    EXPECT_EQ(testing::DrawIconCalls()[0].y, c.expected) << c.side;
-    EXPECT_EQ(testing::DrawIconCalls()[0].icon, AfxGetApp()->LoadIcon(128));
+    ASSERT_EQ(layer.drawIconCalls.size(), 1u) << c.side;
+    EXPECT_EQ(layer.drawIconCalls[0].x, c.expected) << c.side;
+    EXPECT_EQ(layer.drawIconCalls[0].y, c.expected) << c.side;
+    EXPECT_EQ(layer.drawIconCalls[0].icon, AfxGetApp()->LoadIcon(IDR_MAINFRAME));
   }
-  testing::SetIconic(dlg, false);
-  testing::ClearDrawIconCalls();
+  layer.SetIconic(dlg, false);
+  layer.drawIconCalls.clear();
   (void)main->grab();
-  EXPECT_TRUE(testing::DrawIconCalls().empty());
+  EXPECT_TRUE(layer.drawIconCalls.empty());
 }
 
 TEST_F(MainWindowTest, DragIconIsTheApplicationIcon) {
-  EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(AfxGetApp()->LoadIcon(128)));
-  EXPECT_NE(AfxGetApp()->LoadIcon(128), nullptr);
+  EXPECT_EQ(dlg.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(AfxGetApp()->LoadIcon(IDR_MAINFRAME)));
+  EXPECT_NE(AfxGetApp()->LoadIcon(IDR_MAINFRAME), nullptr);
 }
 
 TEST_F(MainWindowTest, MessageBoxesBelongToTheMainWindow) {

@@ -2,10 +2,10 @@
 
 namespace fixture {
 
-using sorvane::res::ControlKind;
-using sorvane::res::DialogControl;
-using sorvane::res::DialogInitItem;
-using sorvane::res::DialogTemplate;
+using sorvane::platform::ControlKind;
+using sorvane::platform::DialogControl;
+using sorvane::platform::DialogInitItem;
+using sorvane::platform::DialogTemplate;
 
 namespace {
 
@@ -43,9 +43,9 @@ void RegisterTemplates() {
   static bool done = false;
   if (done) return;
   done = true;
-  sorvane::res::AddDialogTemplate(&kPopup);
-  sorvane::res::AddDialogTemplate(&kPage);
-  sorvane::res::AddDialogTemplate(&kLarge);
+  sorvane::platform::AddDialogTemplate(&kPopup);
+  sorvane::platform::AddDialogTemplate(&kPage);
+  sorvane::platform::AddDialogTemplate(&kLarge);
 }
 
 BEGIN_MESSAGE_MAP(CFixtureDlg, CDialog)

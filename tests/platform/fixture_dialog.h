@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/platform.h"
-#include "res/dlgtemplate.h"
+#include "platform/resources.h"
 
 namespace fixture {
 

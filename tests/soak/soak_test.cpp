@@ -15,15 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "res/dlg102.h"
+#include "res/dlg103.h"
+#include "res/dlg105.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/sorvane_dlg.h"
 
 namespace {
 
-namespace testing = sorvane::platform::testing;
-
-constexpr int kTab = 1000;
+namespace p103 = sorvane::res::dlg103;
+namespace p105 = sorvane::res::dlg105;
+using sorvane::res::dlg102::IDC_TAB;
 
 struct PageControls {
   std::vector<int> boxes;    // edit boxes and editable lists: typed into
@@ -33,19 +35,24 @@ struct PageControls {
 
 // Template 103: the spectrometer page.
 const PageControls kPage103{
-    {1008, 1010, 1011, 1012, 1013, 1014, 1015, 1019, 1031, 1021},
-    {1004, 1006, 1016, 1017, 1019, 1031},
-    {1020},
+    {p103::IDC_ALPHA, p103::IDC_BETA, p103::IDC_CENTER_WAVE, p103::IDC_FOCAL, p103::IDC_PIXEL_SIZE, p103::IDC_SLIT,
+     p103::IDC_PIXEL_COUNT, p103::IDC_DENSITY, p103::IDC_ORDER, p103::IDC_RESULT},
+    {p103::IDC_MODEL, p103::IDC_CCD, p103::IDC_ALPHA_UNIT, p103::IDC_BETA_UNIT, p103::IDC_DENSITY, p103::IDC_ORDER},
+    {p103::IDC_CALCULATE},
 };
 // Template 105: the grating and conversion page.
 const PageControls kPage105{
-    {1027, 1028, 1029, 1030, 1031, 1035, 1036, 1037},
-    {1030, 1038, 1039},
-    {1020, 1032, 1022, 1023, 1024, 1025, 1026, 1033, 1034},
+    {p105::IDC_ALPHA, p105::IDC_BETA, p105::IDC_WAVELENGTH, p105::IDC_ORDER, p105::IDC_DENSITY, p105::IDC_LASER,
+     p105::IDC_RAW_VALUE, p105::IDC_RESULT_VALUE},
+    {p105::IDC_ORDER, p105::IDC_FROM_UNIT, p105::IDC_TO_UNIT},
+    {p105::IDC_CALC_CONVERT, p105::IDC_CALC_GRATING, p105::IDC_DEGREES, p105::IDC_RADIANS, p105::IDC_SOLVE_ALPHA,
+     p105::IDC_SOLVE_BETA, p105::IDC_SOLVE_WAVELENGTH, p105::IDC_RELATIVE, p105::IDC_ABSOLUTE},
 };
 
 // The nine bound boxes of page 103, all shown again by Calculate.
-const std::set<int> k103Bound{1019, 1008, 1010, 1031, 1011, 1012, 1013, 1015, 1014};
+const std::set<int> k103Bound{p103::IDC_DENSITY,     p103::IDC_ALPHA,      p103::IDC_BETA,
+                              p103::IDC_ORDER,       p103::IDC_CENTER_WAVE, p103::IDC_FOCAL,
+                              p103::IDC_PIXEL_SIZE,  p103::IDC_PIXEL_COUNT, p103::IDC_SLIT};
 
 const std::set<std::string> kKnownMessages{
     "请输入一个数字。",
@@ -66,9 +73,9 @@ class SoakTest : public UiTest {
     UiTest::SetUp();
     main = ShowMain(dlg);
     ASSERT_NE(main, nullptr);
-    tab = Find<QWidget>(main, kTab);
-    pages[0] = FindDialog(main, 103);
-    pages[1] = FindDialog(main, 105);
+    tab = Find<QWidget>(main, IDC_TAB);
+    pages[0] = FindDialog(main, p103::IDD_VORSACAL);
+    pages[1] = FindDialog(main, p105::IDD_WAVECAL);
     ASSERT_NE(tab, nullptr);
     ASSERT_NE(pages[0], nullptr);
     ASSERT_NE(pages[1], nullptr);
@@ -164,10 +171,13 @@ class SoakTest : public UiTest {
       const int index = Uniform(0, count - 1);
       what << "pick " << index << " in " << id << " on page " << p;
       mayChange.insert({p, id});
-      if (p == 0 && id == 1004) {
-        for (int w : {1019, 1008, 1010, 1031, 1011, 1012, 1014, 1016, 1017}) mayChange.insert({0, w});
-      } else if (p == 0 && id == 1006) {
-        for (int w : {1013, 1015}) mayChange.insert({0, w});
+      if (p == 0 && id == p103::IDC_MODEL) {
+        for (int w : {p103::IDC_DENSITY, p103::IDC_ALPHA, p103::IDC_BETA, p103::IDC_ORDER, p103::IDC_CENTER_WAVE,
+                      p103::IDC_FOCAL, p103::IDC_SLIT, p103::IDC_ALPHA_UNIT, p103::IDC_BETA_UNIT}) {
+          mayChange.insert({0, w});
+        }
+      } else if (p == 0 && id == p103::IDC_CCD) {
+        for (int w : {p103::IDC_PIXEL_SIZE, p103::IDC_PIXEL_COUNT}) mayChange.insert({0, w});
       }
       Pick(combo, index);
     } else if (kind < 88) {
@@ -175,19 +185,22 @@ class SoakTest : public UiTest {
       what << "click " << id << " on page " << p;
       if (p == 0) {  // Calculate
         for (int w : k103Bound) mayChange.insert({0, w});
-        mayChange.insert({0, 1021});
+        mayChange.insert({0, p103::IDC_RESULT});
         mayPrompt = true;
-      } else if (id == 1020) {
-        mayChange.insert({1, 1037});
+      } else if (id == p105::IDC_CALC_CONVERT) {
+        mayChange.insert({1, p105::IDC_RESULT_VALUE});
         mayPrompt = true;
-      } else if (id == 1032) {
-        for (int w : {1027, 1028, 1029}) mayChange.insert({1, w});
+      } else if (id == p105::IDC_CALC_GRATING) {
+        for (int w : {p105::IDC_ALPHA, p105::IDC_BETA, p105::IDC_WAVELENGTH}) mayChange.insert({1, w});
         mayPrompt = true;
       } else {
         // A radio changes its own group; the target group also moves the disabled box.
-        const std::vector<int> group = id <= 1023 ? std::vector<int>{1022, 1023}
-                                       : id <= 1026 ? std::vector<int>{1024, 1025, 1026, 1027, 1028, 1029}
-                                                    : std::vector<int>{1033, 1034};
+        const std::vector<int> group =
+            id <= p105::IDC_RADIANS ? std::vector<int>{p105::IDC_DEGREES, p105::IDC_RADIANS}
+            : id <= p105::IDC_SOLVE_WAVELENGTH
+                ? std::vector<int>{p105::IDC_SOLVE_ALPHA, p105::IDC_SOLVE_BETA, p105::IDC_SOLVE_WAVELENGTH,
+                                   p105::IDC_ALPHA, p105::IDC_BETA, p105::IDC_WAVELENGTH}
+                : std::vector<int>{p105::IDC_RELATIVE, p105::IDC_ABSOLUTE};
         for (int w : group) mayChange.insert({1, w});
       }
       Click(page, id);
@@ -210,8 +223,10 @@ class SoakTest : public UiTest {
   std::string CheckInvariants() const {
     std::ostringstream bad;
     int disabled = 0;
-    for (int id : {1027, 1028, 1029}) disabled += Find<QWidget>(pages[1], id)->isEnabled() ? 0 : 1;
-    if (disabled != 1) bad << disabled << " of boxes 1027-1029 disabled; ";
+    for (int id : {p105::IDC_ALPHA, p105::IDC_BETA, p105::IDC_WAVELENGTH}) {
+      disabled += Find<QWidget>(pages[1], id)->isEnabled() ? 0 : 1;
+    }
+    if (disabled != 1) bad << disabled << " of the three target boxes disabled; ";
     const int sel = TabBarOf(tab)->currentIndex();
     if (sel != 0 && sel != 1) bad << "tab selection " << sel << "; ";
     for (int p = 0; p < 2; ++p) {
@@ -219,7 +234,7 @@ class SoakTest : public UiTest {
       const QRect expected(8, 30, tab->width() - 16, tab->height() - 38);
       if (pages[p]->geometry() != expected) bad << "page " << p << " moved; ";
     }
-    if (testing::DeepestHandlerNesting() > 1) bad << "a handler ran inside another; ";
+    if (layer.DeepestHandlerNesting() > 1) bad << "a handler ran inside another; ";
     if (EndResult(dlg).has_value() || !main->isVisible()) bad << "the window closed; ";
     return bad.str();
   }
@@ -241,7 +256,7 @@ TEST_F(SoakTest, RandomActionsKeepTheWindowsInvariants) {
     const State before = Snapshot();
     std::set<std::pair<int, int>> mayChange;
     bool mayPrompt = false;
-    testing::ResetHandlerNesting();
+    layer.ResetHandlerNesting();
     const std::string what = Act(mayChange, mayPrompt);
     const std::string where = "seed " + std::to_string(seed) + ", action " + std::to_string(i) + ": " + what;
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/resources.h"
 #include "platform/testing.h"
 
 // Catches modal windows as they show: message boxes are recorded and answered with OK, any other
@@ -56,6 +57,7 @@ class UiTest::Watcher : public QObject {
 };
 
 void UiTest::EnsureApplication() {
+  sorvane::app::RegisterResources();
   if (QApplication::instance() != nullptr) return;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;

@@ -3,8 +3,12 @@
 // The offscreen harness for widget tests.
 //
 // Derive a fixture from UiTest (or use TEST_F(UiTest, ...)). For each test it:
-//  - makes sure a QApplication exists, on the offscreen platform unless one was chosen, and that a
-//    CWinApp object exists (message-box captions then read the test binary's name);
+//  - makes sure a QApplication exists, on the offscreen platform unless one was chosen, that the
+//    program's resources are registered as main() registers them (templates, pictures, prompt
+//    and help texts), and that a CWinApp object exists (message-box captions then read the test
+//    binary's name);
+//  - installs `layer`, a LayerRecorder that sees what the layer reports to tests (DrawIcon calls,
+//    handler nesting) and can make a window report itself minimised;
 //  - records every QMessageBox shown during the test in `boxes` (caption, text, icon, buttons,
 //    parent) and answers it with OK at once, so the handler that raised it goes on;
 //  - fails the test (ADD_FAILURE) when any other modal QDialog opens, and closes it, instead of
@@ -20,7 +24,7 @@
 //  - ShowMain(dlg): opens dlg as DoModal would (fixed size, centred, OnInitDialog, shown) without
 //    blocking, and registers it as the application's main window (so message boxes are parented
 //    to it). EndResult(dlg) tells whether and how EndDialog ended it.
-//  - A fixture dialog: a res::DialogTemplate table added with res::AddDialogTemplate.
+//  - A fixture dialog: a platform::DialogTemplate table added with platform::AddDialogTemplate.
 //
 // A default main() (QApplication + RUN_ALL_TESTS) comes with the library; a suite that defines
 // its own main keeps it.
@@ -36,6 +40,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/layer_recorder.h"
 
 class QTabBar;
 
@@ -50,7 +55,8 @@ struct BoxRecord {
 
 class UiTest : public ::testing::Test {
  public:
-  // Creates the QApplication (offscreen unless QT_QPA_PLATFORM is set) if none exists yet.
+  // Creates the QApplication (offscreen unless QT_QPA_PLATFORM is set) if none exists yet, and
+  // registers the program's resources.
   static void EnsureApplication();
 
  protected:
@@ -59,6 +65,7 @@ class UiTest : public ::testing::Test {
 
   // Every message box of this test, in the order shown.
   std::vector<BoxRecord> boxes;
+  LayerRecorder layer;
 
   // The control with that template id under root (objectName = decimal id); nullptr when absent
   // or of another type. Child dialogs are searched too (the pages under the tab control).

@@ -158,6 +158,14 @@ TEST_F(VorsaCalTest, PickingAModelFillsItsValuesAndResetsTheUnits) {
             "中心位置处单色光带宽(FWHM): 0.0349 nm \n"
             "起始波长(理论): 489.6397 nm,终止波长(理论): 510.5698 nm \n"
             "摄谱范围(理论): 20.9300 nm");
+
+  // The first row loads again after another one.
+  Pick(root, IDC_MODEL, 1);
+  Pick(root, IDC_MODEL, 0);
+  EXPECT_EQ(Text(root, IDC_MODEL), "Vorsa-200");
+  EXPECT_EQ(Text(root, IDC_FOCAL), "200");
+  EXPECT_EQ(Four(IDC_ALPHA), "3.0944");
+  EXPECT_EQ(Four(IDC_BETA), "33.0944");
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -27,6 +27,8 @@
 namespace {
 
 using namespace sorvane::res;
+using sorvane::platform::ControlKind;
+using sorvane::platform::DialogControl;
 using namespace sorvane::res::dlg105;
 
 // Every box a user can type into or pick in.
@@ -54,11 +56,11 @@ class WaveCalPage : public UiTest {
     ASSERT_NE(root, nullptr);
   }
 
-  void Run(const Script& script) {
+  // The clicks, picks and typing of a script, without its Calculate.
+  void Prepare(const Script& script) {
     for (int id : script.clicks) Click(root, id);
     for (auto [id, index] : script.picks) Pick(root, id, index);
     for (auto [id, text] : script.typed) Type(root, id, text);
-    Click(root, script.calculate);
   }
 
   std::string Box(int id) const { return Text(root, id); }
@@ -214,8 +216,15 @@ TEST_F(WaveCalPage, WorkedExamplesThroughThePage) {
   for (const WorkedExample& example : examples) {
     SCOPED_TRACE(example.name);
     Open();
-    Run(example.script);
+    Prepare(example.script);
+    auto before = Snapshot();
+    Click(root, example.script.calculate);
     EXPECT_EQ(Box(example.resultBox), example.expected);
+    // Every box but the result keeps its text.
+    auto after = Snapshot();
+    before.erase(example.resultBox);
+    after.erase(example.resultBox);
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(boxes.empty());
     boxes.clear();
   }

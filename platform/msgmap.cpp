@@ -3,27 +3,19 @@
 
 namespace {
 
-// How many control notification handlers are running now, and the most ever at once, for tests
-// that check no handler runs inside another.
-int g_handlerDepth = 0;
-int g_deepestHandlerNesting = 0;
-
+// Tells an installed test observer that a control notification handler runs, and when it ends.
 struct HandlerScope {
-  explicit HandlerScope(bool counted) : counted(counted) {
-    if (!counted) return;
-    ++g_handlerDepth;
-    if (g_handlerDepth > g_deepestHandlerNesting) g_deepestHandlerNesting = g_handlerDepth;
+  explicit HandlerScope(bool notification)
+      : observer(notification ? sorvane::platform::testing::CurrentObserver() : nullptr) {
+    if (observer != nullptr) observer->OnHandlerBegin();
   }
   ~HandlerScope() {
-    if (counted) --g_handlerDepth;
+    if (observer != nullptr) observer->OnHandlerEnd();
   }
-  bool counted;
+  sorvane::platform::testing::Observer* observer;
 };
 
 }  // namespace
-
-int sorvane::platform::testing::DeepestHandlerNesting() { return g_deepestHandlerNesting; }
-void sorvane::platform::testing::ResetHandlerNesting() { g_deepestHandlerNesting = g_handlerDepth; }
 
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
   for (const CRuntimeClass* cls = this; cls != nullptr;

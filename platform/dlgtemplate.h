@@ -1,12 +1,13 @@
 #pragma once
 
 // Dialog templates as plain data: what a window is made of, in template order.
-// No toolkit types here; the platform layer turns these tables into widgets.
+// No toolkit types here; the layer turns these tables into widgets. The application's templates
+// are data it hands the layer at start-up (platform/resources.h).
 
 #include <cstdint>
 #include <span>
 
-namespace sorvane::res {
+namespace sorvane::platform {
 
 enum class ControlKind : std::uint8_t {
   GroupBox,     // button class, BS_GROUPBOX
@@ -22,7 +23,7 @@ enum class ControlKind : std::uint8_t {
 struct DialogControl {
   int id;  // -1 for controls nobody addresses
   ControlKind kind;
-  std::uint32_t style;  // WS_*, ES_*, CBS_*, BS_*, SS_* bits
+  std::uint32_t style;  // WS_*, ES_*, CBS_*, BS_*, SS_*, TCS_* bits
   int x, y, cx, cy;  // dialog units
   const char* text;  // UTF-8; nullptr for none
   unsigned imageId = 0;  // bitmap of a Picture
@@ -46,11 +47,4 @@ struct DialogTemplate {
   std::span<const DialogInitItem> initItems;
 };
 
-// The templates the executable carries, then any added by AddDialogTemplate; nullptr for an unknown id.
-const DialogTemplate* FindDialogTemplate(unsigned id);
-
-// Makes one more template findable (test fixtures host small dialogs this way). The table must
-// outlive its use; a later table with the same id takes precedence.
-void AddDialogTemplate(const DialogTemplate* dialogTemplate);
-
-}  // namespace sorvane::res
+}  // namespace sorvane::platform
