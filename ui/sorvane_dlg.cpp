@@ -41,7 +41,10 @@ CSorvaneDlg::CSorvaneDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
 }
 
 // The pages go first, then the tab wrapper, then the base: the reverse of construction.
-CSorvaneDlg::~CSorvaneDlg() = default;
+// The pages go in reverse tab order, as members declared in that order would, before the tab control.
+CSorvaneDlg::~CSorvaneDlg() {
+  while (!m_pages.empty()) m_pages.pop_back();
+}
 
 void CSorvaneDlg::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
