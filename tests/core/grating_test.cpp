@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "calc/angle.h"
@@ -115,6 +117,22 @@ TEST(CheckGratingInput, RangeTest) {
         << "target " << c.target << " unit " << c.unit << " alpha '" << c.alpha << "' beta '" << c.beta
         << "' lambda '" << c.wavelength << "'";
   }
+}
+
+// The value forms are what the text forms run after reading their texts; numbers no text can
+// spell (NaN) go through like any other.
+TEST(SolveGratingValues, NonFiniteValuesGoThrough) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // NaN fails neither bound, so the range test lets it through, and it reaches the result.
+  EXPECT_TRUE(CheckGratingValues(kSolveBeta, kDegrees, {nan, 0, 500, 1, 1200}));
+  EXPECT_TRUE(CheckGratingValues(kSolveBeta, kDegrees, {3.1, 0, nan, 1, 1200}));
+  EXPECT_FALSE(CheckGratingValues(kSolveBeta, kDegrees, {inf, 0, 500, 1, 1200}));
+  EXPECT_FALSE(CheckGratingValues(kSolveBeta, kDegrees, {3.1, 0, -inf, 1, 1200}));
+  EXPECT_TRUE(std::isnan(SolveGratingValues(kSolveBeta, kDegrees, {nan, 0, 500, 1, 1200})->value));
+  EXPECT_TRUE(std::isnan(SolveGratingValues(kSolveWavelength, kRadians, {0.1, 0.5, 0, 1, nan})->value));
+  EXPECT_EQ(-inf, SolveGratingValues(kSolveWavelength, kRadians, {0.1, 0.5, 0, -1, 0})->value);
+  EXPECT_EQ("33.0876", SolveGratingValues(kSolveBeta, kDegrees, {3.1, nan, 500, 1, 1200})->text);
 }
 
 TEST(GratingMessage, Text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace sorvane {
@@ -91,6 +92,27 @@ TEST(ConvertWaveValue, LaserTestRejectsWithoutChangingAnything) {
   std::string raw = "500";
   EXPECT_FALSE(ConvertWaveValue(kNm, kWavenumber, kAbsolute, raw, "9999").rejected);
   EXPECT_EQ("原始值的波长要大于激光波长", kLaserMessage);
+}
+
+TEST(ConvertWaveValues, NumbersAsTheTextsReadThem) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto ev = ConvertWaveValues(kEv, kWavenumber, kRelative, 2.31, 532);
+  EXPECT_EQ("209.6319", ev.text);
+  EXPECT_EQ("538", ev.roundedText);
+  EXPECT_EQ(538, ev.roundedWavelength);
+  // Only the eV -> cm-1 path rounds; the text form leaves its raw text alone elsewhere.
+  EXPECT_TRUE(ConvertWaveValues(kNm, kWavenumber, kRelative, 600, 532).roundedText.empty());
+  // The laser test on NaN: NaN >= anything is false, so it passes and the NaN comes out.
+  EXPECT_TRUE(std::isnan(ConvertWaveValues(kNm, kWavenumber, kRelative, nan, 532).value));
+  EXPECT_TRUE(std::isnan(ConvertWaveValues(kNm, kWavenumber, kRelative, 600, nan).value));
+  EXPECT_TRUE(ConvertWaveValues(kNm, kWavenumber, kRelative, 600, inf).rejected);
+  EXPECT_EQ(0, ConvertWaveValues(kNm, kWavenumber, kAbsolute, inf, 0).value);
+  // 1242 / NaN has the text "nan", which reads back as 0.
+  const auto nanEnergy = ConvertWaveValues(kEv, kWavenumber, kAbsolute, nan, 0);
+  EXPECT_EQ("nan", nanEnergy.roundedText);
+  EXPECT_EQ(0, nanEnergy.roundedWavelength);
+  EXPECT_EQ(inf, nanEnergy.value);
 }
 
 TEST(WaveFormulas, EvaluationOrder) {
