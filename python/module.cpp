@@ -1,0 +1,331 @@
+// import sorvane: thin bindings over the calculation core. Every number comes from calc/; this
+// file only reads arguments, calls the core and hands its values to Python.
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/angle.h"
+#include "calc/coverage.h"
+#include "calc/grating.h"
+#include "calc/numtext.h"
+#include "calc/setup.h"
+#include "calc/spectrometer.h"
+#include "calc/waveconv.h"
+#include "presets/presets.h"
+#include "python/arguments.h"
+#include "python/docs.h"
+#include "python/pixel_dict.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+namespace sorvane::python {
+namespace {
+
+// One Calculate: what went in and what came out, so that coverage and the pixel table are
+// computed on exactly the input the report came from.
+struct Calculation {
+  SpectrometerInput input;
+  SpectrometerResult result;
+};
+
+struct SpectrometerArgs {
+  std::string model;
+  std::string ccd;
+  std::optional<double> density;
+  std::optional<double> alpha;
+  std::optional<double> beta;
+  std::string angleUnit;
+  std::optional<IntArg> order;
+  std::optional<double> center;
+  std::optional<double> focal;
+  std::optional<double> pixelSize;
+  std::optional<IntArg> pixels;
+  std::optional<double> slit;
+};
+
+Calculation Calculate(const SpectrometerArgs& a) {
+  const int modelRow = ModelRow(a.model);
+  const int ccdRow = DetectorRow(a.ccd);
+  PageOverrides o;
+  o.density = a.density;
+  o.alpha = a.alpha;
+  o.beta = a.beta;
+  o.angleUnit = AngleUnitOf(a.angleUnit, "angle_unit");
+  o.order = ToInt(a.order, "order", INT_MIN, INT_MAX);
+  o.centerWavelength = a.center;
+  o.focalLength = a.focal;
+  o.pixelSize = a.pixelSize;
+  o.pixelCount = ToInt(a.pixels, "pixels", 0, INT_MAX);
+  o.slitWidth = a.slit;
+  Calculation c;
+  c.input = *PageInput(modelRow, ccdRow, o);  // the row is a valid one
+  c.result = CalculateSpectrometer(c.input);
+  return c;
+}
+
+py::object Optional(const std::optional<double>& v) { return v ? py::object(py::float_(*v)) : py::none(); }
+
+py::str Utf8(std::string_view s) { return {s.data(), s.size()}; }
+
+// Attributes as data: name, docstring and value, so the properties, to_dict and repr agree.
+template <typename T>
+struct Field {
+  const char* name;
+  const char* doc;
+  py::object (*get)(const T&);
+};
+
+const std::vector<Field<Calculation>>& ResultFields() {
+  static const std::vector<Field<Calculation>> fields{
+      {"alpha", "Incidence angle α, radians (derived, or the custom row's typed angle).",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.alpha); }},
+      {"beta", "Diffraction angle β, radians.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.beta); }},
+      {"alpha_deg", "Incidence angle α in degrees, as the page shows it.",
+       [](const Calculation& c) -> py::object { return py::float_(RadToDeg(c.result.alpha)); }},
+      {"beta_deg", "Diffraction angle β in degrees, as the page shows it.",
+       [](const Calculation& c) -> py::object { return py::float_(RadToDeg(c.result.beta)); }},
+      {"linear_dispersion", "Linear dispersion at the detector centre, nm/mm.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.linearDispersion); }},
+      {"pixel_bandwidth", "Bandwidth of one pixel at the centre, nm.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.pixelBandwidth); }},
+      {"fwhm_bandwidth", "Monochromatic bandwidth (FWHM) the entrance slit sets, nm.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.fwhmBandwidth); }},
+      {"start_wavelength", "Theoretical wavelength at the first pixel, nm.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.startWavelength); }},
+      {"end_wavelength", "Theoretical wavelength at the last pixel, nm.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.endWavelength); }},
+      {"spectral_range", "end_wavelength − start_wavelength, nm.",
+       [](const Calculation& c) -> py::object { return py::float_(c.result.spectralRange); }},
+      {"report", "The window's five-line report, exactly as it shows it (CR LF line ends).",
+       [](const Calculation& c) -> py::object { return py::str(FormatSpectrometerReport(c.result)); }},
+  };
+  return fields;
+}
+
+py::object HigherOrder(const CoverageSummary& s) {
+  if (!s.higherOrder) return py::none();
+  const HigherOrderOverlap& o = *s.higherOrder;
+  py::dict d;
+  d["order"] = o.order;
+  d["from"] = o.from;
+  d["to"] = o.to;
+  d["longpass_clears"] = o.longpassClears;
+  d["longpass_min"] = Optional(o.longpassMin);
+  d["longpass_max"] = Optional(o.longpassMax);
+  return d;
+}
+
+py::object LowerOrder(const CoverageSummary& s) {
+  if (!s.lowerOrder) return py::none();
+  py::dict d;
+  d["order"] = s.lowerOrder->order;
+  d["from"] = s.lowerOrder->from;
+  d["to"] = s.lowerOrder->to;
+  return d;
+}
+
+const std::vector<Field<CoverageSummary>>& CoverageFields() {
+  using S = CoverageSummary;
+  static const std::vector<Field<S>> fields{
+      {"start_wavelength", "Wavelength of the first pixel, nm.",
+       [](const S& s) { return Optional(s.startWavelength); }},
+      {"end_wavelength", "Wavelength of the last pixel, nm.", [](const S& s) { return Optional(s.endWavelength); }},
+      {"start_wavenumber", "Absolute wavenumber of the first pixel, cm-1.",
+       [](const S& s) { return Optional(s.startWavenumber); }},
+      {"end_wavenumber", "Absolute wavenumber of the last pixel, cm-1.",
+       [](const S& s) { return Optional(s.endWavenumber); }},
+      {"laser", "The laser line as given, nm.", [](const S& s) { return Optional(s.laser); }},
+      {"start_shift", "Raman shift at the first pixel, cm-1 (Stokes positive).",
+       [](const S& s) { return Optional(s.startShift); }},
+      {"end_shift", "Raman shift at the last pixel, cm-1.", [](const S& s) { return Optional(s.endShift); }},
+      {"laser_in_window", "True when the laser line lies between the first and last pixel's wavelength.",
+       [](const S& s) -> py::object { return s.laserInWindow ? py::object(py::bool_(*s.laserInWindow)) : py::none(); }},
+      {"center_wavelength", "Wavelength of the centre pixel (offset 0), nm.",
+       [](const S& s) { return Optional(s.centerWavelength); }},
+      {"center_bandwidth", "Bandwidth of the centre pixel, nm.", [](const S& s) { return Optional(s.centerBandwidth); }},
+      {"center_bandwidth_cm1", "Bandwidth of the centre pixel, cm-1.",
+       [](const S& s) { return Optional(s.centerBandwidthCm1); }},
+      {"higher_order",
+       "Light of order m + 1 on the window (order ≥ 1): a dict with order, from and to (nm), "
+       "longpass_clears, and longpass_min / longpass_max (nm, the cut-on range of a long-pass filter "
+       "that clears it, None when none does).",
+       HigherOrder},
+      {"lower_order", "Light of order m − 1 on the window (order ≥ 2): a dict with order, from and to (nm).",
+       LowerOrder},
+      {"slit_bandpass", "Bandpass the slit sets: the report's FWHM bandwidth, nm.",
+       [](const S& s) -> py::object { return py::float_(s.slitBandpass); }},
+      {"pixel_bandpass", "Two centre pixels' bandwidth, the sampling limit, nm.",
+       [](const S& s) { return Optional(s.pixelBandpass); }},
+      {"resolution", "The larger of slit_bandpass and pixel_bandpass, nm.",
+       [](const S& s) { return Optional(s.resolution); }},
+      {"limited_by", "What sets the resolution: \"slit\" or \"pixels\".",
+       [](const S& s) -> py::object { return s.limitedBy ? py::object(Utf8(ResolutionLimitName(*s.limitedBy))) : py::none(); }},
+      {"resolving_power", "center_wavelength / resolution.", [](const S& s) { return Optional(s.resolvingPower); }},
+  };
+  return fields;
+}
+
+template <typename T>
+py::dict FieldDict(const std::vector<Field<T>>& fields, const T& value) {
+  py::dict d;
+  for (const Field<T>& f : fields) d[f.name] = f.get(value);
+  return d;
+}
+
+template <typename T>
+std::string FieldRepr(const char* type, const std::vector<Field<T>>& fields, const T& value, const char* skip) {
+  std::string out = std::string("sorvane.") + type + "(";
+  bool first = true;
+  for (const Field<T>& f : fields) {
+    if (std::string_view(f.name) == skip) continue;
+    out += (first ? "" : ", ") + std::string(f.name) + "=" + std::string(py::repr(f.get(value)));
+    first = false;
+  }
+  return out + ")";
+}
+
+template <typename T, typename Class>
+void DefineFields(Class& cls, const std::vector<Field<T>>& fields) {
+  for (const Field<T>& f : fields) {
+    auto get = f.get;
+    cls.def_property_readonly(f.name, [get](const T& v) { return get(v); }, f.doc);
+  }
+}
+
+py::dict ModelDict(const std::string& name) {
+  const int row = ModelRow(name);
+  const SpectrometerPreset& p = SpectrometerPresets[static_cast<std::size_t>(row)];
+  py::dict d;
+  d["density"] = p.density;
+  // Only the custom row's stored angles ever reach a result; the others are always derived.
+  if (row == CustomModelRow) {
+    d["alpha"] = p.alpha;
+    d["beta"] = p.beta;
+  }
+  d["order"] = TruncateToInt(p.order);
+  d["center"] = p.centerWavelength;
+  d["focal"] = p.focalLength;
+  d["slit"] = p.slitWidth;
+  return d;
+}
+
+py::dict DetectorDict(const std::string& name) {
+  const CcdPreset p = CcdPresetAt(DetectorRow(name));
+  py::dict d;
+  d["pixel_size"] = p.pixelSize;
+  d["pixels"] = TruncateToInt(p.pixelCount);
+  return d;
+}
+
+double SolveGrating(const std::string& solve, std::optional<double> alpha, std::optional<double> beta,
+                    std::optional<double> wavelength, const IntArg& order, double density,
+                    const std::string& angleUnit) {
+  const int target = SolveForOf(solve);
+  const int unit = AngleUnitOf(angleUnit, "angle_unit");
+  // The target's own value is never read, as the page never reads its box; the others must be numbers.
+  const auto need = [&](const std::optional<double>& v, const char* name, int its) {
+    if (target == its || v) return v.value_or(0);
+    throw py::type_error("solve_grating(solve=" + std::string(py::repr(py::str(solve))) + ") needs " + name +
+                         " as a number, not None");
+  };
+  GratingValues v;
+  v.alpha = need(alpha, "alpha", kSolveAlpha);
+  v.beta = need(beta, "beta", kSolveBeta);
+  v.wavelength = need(wavelength, "wavelength", kSolveWavelength);
+  v.order = ToInt(order, "order", INT_MIN, INT_MAX);
+  v.density = density;
+  if (!CheckGratingValues(target, unit, v)) throw py::value_error(std::string(kGratingRangeMessage));
+  return SolveGratingValues(target, unit, v)->value;  // the target is one of the three
+}
+
+py::object Convert(double value, const std::string& from, const std::string& to, std::optional<double> laser) {
+  const int fromUnit = WaveUnitOf(from, "from_");
+  const int toUnit = WaveUnitOf(to, "to");
+  // With a laser line the cm-1 side is a Raman shift from it, as in the page's relative mode.
+  const int mode = laser ? kRelative : kAbsolute;
+  const WaveConversion c = ConvertWaveValues(fromUnit, toUnit, mode, value, laser.value_or(0));
+  if (c.rejected) throw py::value_error(std::string(c.message));
+  if (fromUnit == kEv && toUnit == kWavenumber) return py::make_tuple(c.value, c.roundedWavelength);
+  return py::float_(c.value);
+}
+
+// Binds a function taking the spectrometer's keywords, then `extra` (more py::arg).
+template <typename F, typename... Extra>
+void DefWithSpectrometerArgs(py::module_& m, const char* name, F f, const char* doc, Extra&&... extra) {
+  m.def(name, f, doc, "model"_a = Utf8(SpectrometerModelNames[0]), "ccd"_a = Utf8(CcdNames[0]), py::kw_only(),
+        "density"_a = py::none(), "alpha"_a = py::none(), "beta"_a = py::none(), "angle_unit"_a = "deg",
+        "order"_a = py::none(), "center"_a = py::none(), "focal"_a = py::none(), "pixel_size"_a = py::none(),
+        "pixels"_a = py::none(), "slit"_a = py::none(), std::forward<Extra>(extra)...);
+}
+
+}  // namespace
+}  // namespace sorvane::python
+
+PYBIND11_MODULE(sorvane, m) {
+  using namespace sorvane;
+  using namespace sorvane::python;
+  m.doc() = docs::kModule;
+  m.attr("__version__") = SORVANE_VERSION;
+
+  py::class_<CoverageSummary> coverage(m, "Coverage", docs::kCoverage);
+  DefineFields(coverage, CoverageFields());
+  coverage.def("to_dict", [](const CoverageSummary& s) { return FieldDict(CoverageFields(), s); },
+               docs::kCoverageToDict);
+  coverage.def("__repr__",
+               [](const CoverageSummary& s) { return FieldRepr("Coverage", CoverageFields(), s, ""); });
+
+  py::class_<Calculation> result(m, "SpectrometerResult", docs::kResult);
+  DefineFields(result, ResultFields());
+  result.def(
+      "coverage",
+      [](const Calculation& c, std::optional<double> laser) { return SummarizeCoverage(c.input, c.result, laser); },
+      docs::kResultCoverage, "laser"_a = py::none());
+  result.def(
+      "pixel_table",
+      [](const Calculation& c, std::optional<double> laser) {
+        return PixelTableDict(MakePixelTable(c.input, c.result, laser));
+      },
+      docs::kResultPixelTable, "laser"_a = py::none());
+  result.def("to_dict", [](const Calculation& c) { return FieldDict(ResultFields(), c); }, docs::kResultToDict);
+  result.def("__repr__",
+             [](const Calculation& c) { return FieldRepr("SpectrometerResult", ResultFields(), c, "report"); });
+
+  m.def("models", &ModelNameList, docs::kModels);
+  m.def("ccds", &DetectorNameList, docs::kCcds);
+  m.def("model", &ModelDict, docs::kModel, "name"_a);
+  m.def("ccd", &DetectorDict, docs::kCcd, "name"_a);
+
+  DefWithSpectrometerArgs(
+      m, "spectrometer",
+      [](std::string model, std::string ccd, std::optional<double> density, std::optional<double> alpha,
+         std::optional<double> beta, std::string angleUnit, std::optional<IntArg> order,
+         std::optional<double> center, std::optional<double> focal, std::optional<double> pixelSize,
+         std::optional<IntArg> pixels, std::optional<double> slit) {
+        return Calculate({model, ccd, density, alpha, beta, angleUnit, order, center, focal, pixelSize, pixels, slit});
+      },
+      docs::Spectrometer());
+  DefWithSpectrometerArgs(
+      m, "pixel_table",
+      [](std::string model, std::string ccd, std::optional<double> density, std::optional<double> alpha,
+         std::optional<double> beta, std::string angleUnit, std::optional<IntArg> order,
+         std::optional<double> center, std::optional<double> focal, std::optional<double> pixelSize,
+         std::optional<IntArg> pixels, std::optional<double> slit, std::optional<double> laser) {
+        const Calculation c =
+            Calculate({model, ccd, density, alpha, beta, angleUnit, order, center, focal, pixelSize, pixels, slit});
+        return PixelTableDict(MakePixelTable(c.input, c.result, laser));
+      },
+      docs::PixelTable(), "laser"_a = py::none());
+
+  m.def("solve_grating", &SolveGrating, docs::kSolveGrating, "solve"_a = "beta", py::kw_only(),
+        "alpha"_a = py::none(), "beta"_a = py::none(), "wavelength"_a = py::none(), "order"_a = IntArg{py::int_(1)},
+        "density"_a = 1200.0, "angle_unit"_a = "deg");
+  m.def("convert", &Convert, docs::kConvert, "value"_a, "from_"_a = "nm", "to"_a = "cm-1", py::kw_only(),
+        "laser"_a = py::none());
+}
