@@ -1,6 +1,7 @@
 #include "calc/numtext.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -212,21 +213,70 @@ constexpr std::array<std::uint64_t, 18> kPow10 = [] {
 // Room for a sign, 309 integer digits, the point and the decimals.
 constexpr int kMaxDecimals = 4;
 constexpr std::size_t kFixedBuffer = 1 + 309 + 1 + kMaxDecimals;
+static_assert(kFixedBuffer == kFixed4MaxChars);
 
-// The two-step rounding differs from rounding the exact binary value only where the 17 digits
-// show an exact tie at the cut, and such a value lies within a few units of 1e-16 (relative) of a
-// half unit. Away from that zone, and while the cut falls inside the 17 digits, the library's own
-// correctly rounded fixed form is the same text and cheaper to get. Returns nullptr when the value
-// needs the two-step path.
+constexpr std::array<std::uint64_t, kMaxDecimals + 1> kPow5{1, 5, 25, 125, 625};
+
+// "00" to "99", two digits per entry.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// The fixed form of a count of 10^(-Decimals) units: the whole part, then the point and exactly
+// Decimals digits.
 template <int Decimals>
-char* WriteFixedFast(char* buf, double value) {
-  constexpr auto kScale = static_cast<double>(kPow10[Decimals]);
-  const double x = std::fabs(value) * kScale;  // below 1e15, so x - floor(x) is exact
-  if (!(x < 1e15)) return nullptr;
-  const double distance = std::fabs((x - std::floor(x)) - 0.5);
-  // The tie zone is at most 0.51e-16·x wide and the product errs by 1.12e-16·x at most.
-  if (distance <= x * 1e-15) return nullptr;
-  return std::to_chars(buf, buf + kFixedBuffer, value, std::chars_format::fixed, Decimals).ptr;
+char* WriteUnits(char* p, std::uint64_t units) {
+  constexpr std::uint64_t kScale = kPow10[Decimals];
+  p = std::to_chars(p, p + 20, units / kScale).ptr;
+  if constexpr (Decimals > 0) {
+    *p++ = '.';
+    static_assert(Decimals % 2 == 0, "decimals go in pairs");
+    std::uint64_t fraction = units % kScale;
+    for (int i = Decimals / 2 - 1; i >= 0; --i) {
+      std::memcpy(p + 2 * i, &kDigitPairs[static_cast<std::size_t>(fraction % 100) * 2], 2);
+      fraction /= 100;
+    }
+    p += Decimals;
+  }
+  return p;
+}
+
+// The common case, by integer arithmetic on the binary value; nullptr for the digit path.
+//
+// value = m·2^e exactly, so value·10^D = (m·5^D)·2^(e+D): an integer below 2^63 shifted right,
+// whose whole part and remainder are exact. Below 2^36 the cut falls inside the 17 digits, and a
+// half unit at the cut lies on their grid (a multiple of 10^(exp-16) <= |value|·1e-16), so
+// rounding the 17 digits gives the same count as rounding the binary value half away from zero.
+// The two part only just below a half unit, within half a step of that grid, where the 17 digits
+// may have rounded up onto the half: that narrow zone goes to the digit path.
+template <int Decimals>
+char* WriteFixedCommon(char* buf, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+  std::uint64_t units = 0;
+  // Below 2^(-11-D) the scaled value is under 0.31, nowhere near a half unit: zero units.
+  if (biased >= 1012 - Decimals) {
+    if (biased >= 1023 + 36) return nullptr;
+    const std::uint64_t scaled = ((bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52) * kPow5[Decimals];
+    const int shift = 1075 - biased - Decimals;  // 13..63
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    units = scaled >> shift;
+    if (rest >= half) {
+      ++units;
+    } else if (half - rest <= (scaled >> 52) + 1) {
+      // Within 2^-52 of the scaled value below a half unit: more than the 17 digits' half step.
+      return nullptr;
+    }
+  }
+  char* p = buf;
+  if (bits >> 63) *p++ = '-';
+  return WriteUnits<Decimals>(p, units);
 }
 
 // Fixed point with Decimals (0..4) decimals, never an exponent; a minus on every negative value.
@@ -234,7 +284,8 @@ template <int Decimals>
 char* WriteFixed(char* buf, double value) {
   static_assert(Decimals >= 0 && Decimals <= kMaxDecimals);
   if (!std::isfinite(value)) return WriteNonFinite(buf, value);
-  if (char* fast = WriteFixedFast<Decimals>(buf, value)) return fast;
+  if (char* common = WriteFixedCommon<Decimals>(buf, value)) return common;
+  // Large magnitudes, and values just below a half unit: the two steps as the rule states them.
   Digits g = SeventeenDigits(value);
   // The last kept digit stands for 10^(-Decimals); beyond the 17 digits there are only zeros.
   CutDigits(g, g.exp + Decimals + 1);
@@ -296,6 +347,8 @@ void AppendFixed4(std::string& out, double value) {
   char buf[kFixedBuffer];
   out.append(buf, WriteFixed<4>(buf, value));
 }
+
+char* WriteFixed4(char* out, double value) { return WriteFixed<4>(out, value); }
 
 std::string FormatFixed0(double value) {
   char buf[kFixedBuffer];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ std::optional<int> StrictTextToInt(std::string_view text);
 std::string FormatFixed4(double value);
 // The same text appended to out, for callers that build a longer text.
 void AppendFixed4(std::string& out, double value);
+// The longest "%.4f" text: a sign, 309 integer digits, the point and four decimals.
+inline constexpr std::size_t kFixed4MaxChars = 1 + 309 + 1 + 4;
+// The same text written at out, which has room for kFixed4MaxChars; returns the end of the text.
+char* WriteFixed4(char* out, double value);
 // "%.f": fixed point, no decimals, no point; ties away from zero; "-0" for a negative that rounds to 0.
 std::string FormatFixed0(double value);
 // "%.15g" as the boxes show a double: 15 significant digits, scientific with a signed exponent of at
