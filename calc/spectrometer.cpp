@@ -1,6 +1,8 @@
 #include "calc/spectrometer.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <limits>
 
 #include "calc/numtext.h"
@@ -53,23 +55,39 @@ SpectrometerResult CalculateSpectrometer(const SpectrometerInput& input) {
   return r;
 }
 
+namespace {
+
+// The report's fixed text around each number, in order: before the first, between each two, after
+// the last.
+constexpr std::string_view kReportPieces[] = {
+    "中心位置处线色散: ", " nm/mm \r\n中心位置(平均)像素带宽: ", " nm \r\n中心位置处单色光带宽(FWHM): ",
+    " nm \r\n起始波长(理论): ",  " nm,终止波长(理论): ",          " nm \r\n摄谱范围(理论): ",
+    " nm"};
+
+constexpr std::size_t kReportMaxChars = [] {
+  std::size_t n = 6 * kFixed4MaxChars;
+  for (std::string_view piece : kReportPieces) n += piece.size();
+  return n;
+}();
+
+char* Put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+}  // namespace
+
 std::string FormatSpectrometerReport(const SpectrometerResult& result) {
-  std::string out;
-  out.reserve(320);
-  out += "中心位置处线色散: ";
-  AppendFixed4(out, result.linearDispersion);
-  out += " nm/mm \r\n中心位置(平均)像素带宽: ";
-  AppendFixed4(out, result.pixelBandwidth);
-  out += " nm \r\n中心位置处单色光带宽(FWHM): ";
-  AppendFixed4(out, result.fwhmBandwidth);
-  out += " nm \r\n起始波长(理论): ";
-  AppendFixed4(out, result.startWavelength);
-  out += " nm,终止波长(理论): ";
-  AppendFixed4(out, result.endWavelength);
-  out += " nm \r\n摄谱范围(理论): ";
-  AppendFixed4(out, result.spectralRange);
-  out += " nm";
-  return out;
+  // Written whole on the stack, then copied once into a string of its exact length.
+  char buf[kReportMaxChars];
+  char* p = Put(buf, kReportPieces[0]);
+  p = Put(WriteFixed4(p, result.linearDispersion), kReportPieces[1]);
+  p = Put(WriteFixed4(p, result.pixelBandwidth), kReportPieces[2]);
+  p = Put(WriteFixed4(p, result.fwhmBandwidth), kReportPieces[3]);
+  p = Put(WriteFixed4(p, result.startWavelength), kReportPieces[4]);
+  p = Put(WriteFixed4(p, result.endWavelength), kReportPieces[5]);
+  p = Put(WriteFixed4(p, result.spectralRange), kReportPieces[6]);
+  return std::string(buf, p);
 }
 
 }  // namespace sorvane
