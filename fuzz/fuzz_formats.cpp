@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "calc/numtext.h"
 #include "fuzz/check.h"
+#include "fuzz/previous_fixed.h"
 #include "fuzz/reference.h"
 
 namespace {
@@ -16,9 +18,15 @@ void CheckValue(double v) {
   FUZZ_CHECK(ref::FixedAlphabet(f4, 4), "FormatFixed4(%a) = \"%s\"", v, f4.c_str());
   const std::string want4 = ref::Fixed(v, 4);
   FUZZ_CHECK(f4 == want4, "FormatFixed4(%.17g) = \"%s\", want \"%s\"", v, f4.c_str(), want4.c_str());
+  // The integer writer against the formatter it replaced, byte for byte.
+  const std::string before4 = previous::Fixed4(v);
+  FUZZ_CHECK(f4 == before4, "FormatFixed4(%a) = \"%s\", before \"%s\"", v, f4.c_str(), before4.c_str());
   std::string appended = "x";
   sorvane::AppendFixed4(appended, v);
   FUZZ_CHECK(appended == "x" + f4, "AppendFixed4(%.17g) = \"%s\"", v, appended.c_str());
+  char written[sorvane::kFixed4MaxChars];
+  const std::string_view direct(written, static_cast<std::size_t>(sorvane::WriteFixed4(written, v) - written));
+  FUZZ_CHECK(direct == f4, "WriteFixed4(%.17g) = \"%.*s\"", v, static_cast<int>(direct.size()), direct.data());
   FUZZ_CHECK((f4[0] == '-') == (std::signbit(v) && !std::isnan(v)), "sign of FormatFixed4(%.17g) = \"%s\"", v,
              f4.c_str());
   if (std::isfinite(v)) {
@@ -33,6 +41,8 @@ void CheckValue(double v) {
   FUZZ_CHECK(ref::FixedAlphabet(f0, 0), "FormatFixed0(%a) = \"%s\"", v, f0.c_str());
   const std::string want0 = ref::Fixed(v, 0);
   FUZZ_CHECK(f0 == want0, "FormatFixed0(%.17g) = \"%s\", want \"%s\"", v, f0.c_str(), want0.c_str());
+  const std::string before0 = previous::Fixed0(v);
+  FUZZ_CHECK(f0 == before0, "FormatFixed0(%a) = \"%s\", before \"%s\"", v, f0.c_str(), before0.c_str());
 
   const std::string s15 = sorvane::FormatShown15(v);
   FUZZ_CHECK(ref::Shown15Alphabet(s15), "FormatShown15(%a) = \"%s\"", v, s15.c_str());
@@ -64,8 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   n %= 1'000'000'000'000'000'000;
   const int scale = size > 8 ? data[8] % 40 : 5;
   const double d = static_cast<double>(n) / std::pow(10.0, scale - 8);
+  // The writer hands the two ulps or so just below a half unit to the digit path: three either side.
   CheckValue(d);
-  CheckValue(std::nextafter(d, 0.0));
-  CheckValue(std::nextafter(d, d * 2));
+  double below = d;
+  double above = d;
+  for (int i = 0; i < 3; ++i) {
+    below = std::nextafter(below, 0.0);
+    above = std::nextafter(above, d * 2);
+    CheckValue(below);
+    CheckValue(above);
+  }
   return 0;
 }

@@ -1,17 +1,20 @@
 // Our formats against the C library's on many random doubles. The C library rounds the exact
 // binary value with ties to even; ours rounds the 17-digit decimal with ties away from zero. The
 // two agree except where the 17 digits show an exact tie at the cut, so those values are checked
-// on their own: they must round away from zero.
+// on their own: they must round away from zero. The fixed formats are also held, byte for byte,
+// to the formatter that the integer writer replaced.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "calc/numtext.h"
+#include "fuzz/previous_fixed.h"
 
 namespace sorvane {
 namespace {
@@ -114,6 +117,7 @@ TEST(FormatProperty, FixedFollowsTheRuleNearEveryTie) {
       for (int step = 0; step < 80; ++step) {
         const std::string ours = decimals == 0 ? FormatFixed0(v) : FormatFixed4(v);
         ASSERT_EQ(OracleFixed(v, decimals), ours) << "value " << SeventeenDigitsOf(v) << "e" << DecimalExponentOf(v);
+        ASSERT_EQ(decimals == 0 ? previous::Fixed0(v) : previous::Fixed4(v), ours) << "value " << std::hexfloat << v;
         v = std::nextafter(v, v > 0 ? kHuge : -kHuge);
       }
     }
@@ -126,6 +130,55 @@ TEST(FormatProperty, FixedFollowsTheRuleEverywhere) {
     const double v = RandomDouble(rng);
     ASSERT_EQ(OracleFixed(v, 4), FormatFixed4(v)) << "value " << SeventeenDigitsOf(v) << "e" << DecimalExponentOf(v);
     ASSERT_EQ(OracleFixed(v, 0), FormatFixed0(v)) << "value " << SeventeenDigitsOf(v) << "e" << DecimalExponentOf(v);
+    ASSERT_EQ(previous::Fixed4(v), FormatFixed4(v)) << "value " << std::hexfloat << v;
+    ASSERT_EQ(previous::Fixed0(v), FormatFixed0(v)) << "value " << std::hexfloat << v;
+  }
+}
+
+TEST(FormatProperty, FixedAsBeforeAroundTheWritersLimits) {
+  // Where the integer writer hands over: to zero units below 2^-15 ("%.4f") and 2^-11 ("%.f"), to
+  // the digit path from 2^36; and the values every writer gets wrong first: zeros, subnormals,
+  // the largest double, the non-finite ones. Each with its neighbours, both signs.
+  using Lim = std::numeric_limits<double>;
+  const double centres[] = {0.0,        Lim::denorm_min(), Lim::min(), std::ldexp(1.0, -16), std::ldexp(1.0, -15),
+                            std::ldexp(1.0, -12), std::ldexp(1.0, -11), 0.00005, 0.5, 1.0, 9999.99995,
+                            std::ldexp(1.0, 35), std::ldexp(1.0, 36), std::ldexp(1.0, 37), 68719476735.99995,
+                            1e15, 1e16, 1e17, Lim::max(), Lim::infinity()};
+  for (double centre : centres) {
+    for (double sign : {1.0, -1.0}) {
+      double v = sign * centre;
+      for (int step = 0; step < 20; ++step) v = std::nextafter(v, sign * -kHuge);
+      for (int step = 0; step < 41; ++step) {
+        ASSERT_EQ(previous::Fixed4(v), FormatFixed4(v)) << "value " << std::hexfloat << v;
+        ASSERT_EQ(previous::Fixed0(v), FormatFixed0(v)) << "value " << std::hexfloat << v;
+        v = std::nextafter(v, sign * Lim::infinity());
+      }
+    }
+  }
+  const double nan = Lim::quiet_NaN();
+  for (double v : {nan, -nan, Lim::signaling_NaN()}) {
+    EXPECT_EQ(previous::Fixed4(v), FormatFixed4(v));
+    EXPECT_EQ(previous::Fixed0(v), FormatFixed0(v));
+  }
+}
+
+TEST(FormatProperty, FixedAsBeforeOnExactBinaryTies) {
+  // A whole number plus an odd number of 32nds lies exactly on a half unit of the fourth decimal
+  // (plus a half, of the units). Where the cut leaves the 17 digits, the library rounds such a tie
+  // to even, and ours must follow those digits, not round the binary value away from zero.
+  std::mt19937_64 rng(36);
+  for (int bits = 0; bits <= 52; ++bits) {
+    for (int i = 0; i < 200; ++i) {
+      const double whole = std::ldexp(static_cast<double>(rng() >> 11), bits - 53) + std::ldexp(1.0, bits);
+      const double sign = (rng() & 1) ? 1.0 : -1.0;
+      const double half = sign * (std::floor(whole) + 0.5);
+      ASSERT_EQ(OracleFixed(half, 0), FormatFixed0(half)) << "value " << std::hexfloat << half;
+      ASSERT_EQ(previous::Fixed0(half), FormatFixed0(half)) << "value " << std::hexfloat << half;
+      if (bits > 47) continue;  // no 32nds left in the double
+      const double tie = sign * (std::floor(whole) + static_cast<double>(2 * (rng() % 16) + 1) / 32);
+      ASSERT_EQ(OracleFixed(tie, 4), FormatFixed4(tie)) << "value " << std::hexfloat << tie;
+      ASSERT_EQ(previous::Fixed4(tie), FormatFixed4(tie)) << "value " << std::hexfloat << tie;
+    }
   }
 }
 
