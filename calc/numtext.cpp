@@ -236,9 +236,9 @@ char* WriteUnits(char* p, std::uint64_t units) {
   if constexpr (Decimals > 0) {
     *p++ = '.';
     static_assert(Decimals % 2 == 0, "decimals go in pairs");
-    std::uint64_t fraction = units % kScale;
+    auto fraction = static_cast<std::uint32_t>(units % kScale);
     for (int i = Decimals / 2 - 1; i >= 0; --i) {
-      std::memcpy(p + 2 * i, &kDigitPairs[static_cast<std::size_t>(fraction % 100) * 2], 2);
+      std::memcpy(p + 2 * i, &kDigitPairs[(fraction % 100) * 2], 2);
       fraction /= 100;
     }
     p += Decimals;
@@ -246,7 +246,8 @@ char* WriteUnits(char* p, std::uint64_t units) {
   return p;
 }
 
-// The common case, by integer arithmetic on the binary value; nullptr for the digit path.
+// The common case, by integer arithmetic on the binary value; nullptr for the digit path (and for
+// infinities and NaN).
 //
 // value = m·2^e exactly, so value·10^D = (m·5^D)·2^(e+D): an integer below 2^63 shifted right,
 // whose whole part and remainder are exact. Below 2^36 the cut falls inside the 17 digits, and a
@@ -283,8 +284,8 @@ char* WriteFixedCommon(char* buf, double value) {
 template <int Decimals>
 char* WriteFixed(char* buf, double value) {
   static_assert(Decimals >= 0 && Decimals <= kMaxDecimals);
-  if (!std::isfinite(value)) return WriteNonFinite(buf, value);
   if (char* common = WriteFixedCommon<Decimals>(buf, value)) return common;
+  if (!std::isfinite(value)) return WriteNonFinite(buf, value);
   // Large magnitudes, and values just below a half unit: the two steps as the rule states them.
   Digits g = SeventeenDigits(value);
   // The last kept digit stands for 10^(-Decimals); beyond the 17 digits there are only zeros.
