@@ -175,15 +175,39 @@ void RunFormat(benchmark::State& state, const std::vector<double>& values, Forma
   return std::string(buf, static_cast<std::size_t>(n));
 }
 
+// The same without the string: the text written into a buffer, as the report builder does.
+template <class Write>
+void RunWrite(benchmark::State& state, const std::vector<double>& values, Write write) {
+  char buf[kFixed4MaxChars + 100];
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (double v : values) {
+      total += static_cast<std::size_t>(write(buf, v) - buf);
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  PerItem(state, values.size());
+}
+
+[[gnu::noinline]] char* OursRaw(char* buf, double v) { return WriteFixed4(buf, v); }
+[[gnu::noinline]] char* ToCharsRaw(char* buf, double v) {
+  return std::to_chars(buf, buf + kFixed4MaxChars + 100, v, std::chars_format::fixed, 4).ptr;
+}
+
 void BM_Fixed4_Report_Ours(benchmark::State& state) { RunFormat(state, ReportValues(), Ours); }
 void BM_Fixed4_Report_ToChars(benchmark::State& state) { RunFormat(state, ReportValues(), ToChars); }
 void BM_Fixed4_Report_Snprintf(benchmark::State& state) { RunFormat(state, ReportValues(), Snprintf); }
 void BM_Fixed4_Wide_Ours(benchmark::State& state) { RunFormat(state, WideValues(), Ours); }
 void BM_Fixed4_Wide_ToChars(benchmark::State& state) { RunFormat(state, WideValues(), ToChars); }
 void BM_Fixed4_Wide_Snprintf(benchmark::State& state) { RunFormat(state, WideValues(), Snprintf); }
+void BM_Fixed4_Report_OursRaw(benchmark::State& state) { RunWrite(state, ReportValues(), OursRaw); }
+void BM_Fixed4_Report_ToCharsRaw(benchmark::State& state) { RunWrite(state, ReportValues(), ToCharsRaw); }
 BENCHMARK(BM_Fixed4_Report_Ours);
 BENCHMARK(BM_Fixed4_Report_ToChars);
 BENCHMARK(BM_Fixed4_Report_Snprintf);
+BENCHMARK(BM_Fixed4_Report_OursRaw);
+BENCHMARK(BM_Fixed4_Report_ToCharsRaw);
 BENCHMARK(BM_Fixed4_Wide_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fixed4_Wide_ToChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Fixed4_Wide_Snprintf)->Unit(benchmark::kMicrosecond);
