@@ -250,11 +250,11 @@ char* WriteUnits(char* p, std::uint64_t units) {
 // infinities and NaN).
 //
 // value = m·2^e exactly, so value·10^D = (m·5^D)·2^(e+D): an integer below 2^63 shifted right,
-// whose whole part and remainder are exact. Below 2^36 the cut falls inside the 17 digits, and a
-// half unit at the cut lies on their grid (a multiple of 10^(exp-16) <= |value|·1e-16), so
-// rounding the 17 digits gives the same count as rounding the binary value half away from zero.
-// The two part only just below a half unit, within half a step of that grid, where the 17 digits
-// may have rounded up onto the half: that narrow zone goes to the digit path.
+// whose whole part and remainder are exact. Below 2^36 the cut falls inside the 17 digits and
+// every half unit at the cut lies on their grid (steps of 10^(exp-16), at most |value|·1e-16), so
+// rounding the 17 digits and rounding the binary value, both half away from zero, give the same
+// count. They part only just below a half unit, within half a grid step, where the 17 digits may
+// have been rounded up onto the half: that narrow zone goes to the digit path.
 template <int Decimals>
 char* WriteFixedCommon(char* buf, double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
