@@ -167,7 +167,7 @@ TEST(FormatProperty, FixedAsBeforeOnExactBinaryTies) {
   // (plus a half, of the units). Where the cut leaves the 17 digits, the library rounds such a tie
   // to even, and ours must follow those digits, not round the binary value away from zero.
   std::mt19937_64 rng(36);
-  for (int bits = 0; bits <= 52; ++bits) {
+  for (int bits = 0; bits <= 51; ++bits) {  // a half needs a bit below the units
     for (int i = 0; i < 200; ++i) {
       const double whole = std::ldexp(static_cast<double>(rng() >> 11), bits - 53) + std::ldexp(1.0, bits);
       const double sign = (rng() & 1) ? 1.0 : -1.0;
