@@ -339,6 +339,28 @@ std::optional<int> StrictTextToInt(std::string_view text) {
   return static_cast<int>(v);
 }
 
+std::optional<double> WholeTextToDouble(std::string_view text) {
+  const char* end = text.data() + text.size();
+  NumberShape s;
+  if (!ScanNumber(SkipSpace(text.data(), end), end, "eE", s)) return std::nullopt;
+  const char* after = s.exponent != nullptr ? s.exponentEnd : s.mantissaEnd;
+  if (SkipSpace(after, end) != end) return std::nullopt;
+  return ConvertShape(s);
+}
+
+std::optional<int> WholeTextToInt(std::string_view text) {
+  const char* end = text.data() + text.size();
+  const char* p = SkipSpace(text.data(), end);
+  const char* q = p;
+  if (q != end && (*q == '+' || *q == '-')) ++q;
+  q = SkipDigits(q, end);
+  if (SkipSpace(q, end) != end) return std::nullopt;
+  std::int64_t v = 0;
+  if (!ReadIntDigits(p, q, v)) return std::nullopt;
+  if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) return std::nullopt;
+  return static_cast<int>(v);
+}
+
 std::string FormatFixed4(double value) {
   char buf[kFixedBuffer];
   return std::string(buf, WriteFixed<4>(buf, value));

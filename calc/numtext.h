@@ -21,6 +21,13 @@ std::optional<double> StrictTextToDouble(std::string_view text);
 // Int: at most the first 63 bytes; [+-]digits+. A value outside the 32-bit range is rejected.
 std::optional<int> StrictTextToInt(std::string_view text);
 
+// Whole readings, for values that must be one number and nothing else (a command line's option
+// values): the strict reading's shape and value, of the whole text, with white space allowed
+// around the number and nothing else; no cut at 399 or 63 bytes. "12.5kg", "1d3", "2e" and
+// "1 2" are rejections; so, for the int, is anything with a point or an exponent.
+std::optional<double> WholeTextToDouble(std::string_view text);
+std::optional<int> WholeTextToInt(std::string_view text);
+
 // "%.4f": fixed point, four decimals, ties away from zero, "-" on every negative value (also -0.0000).
 std::string FormatFixed4(double value);
 // The same text appended to out, for callers that build a longer text.

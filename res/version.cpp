@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "res/release.h"
+
 namespace sorvane::res {
 
-// The fixed numbers (1.0.0.1) and the strings ("1.0.0") differ on purpose; both stand as released.
+// The fixed numbers (1.0.0.1) and the strings (the release number, 1.0.0) differ on purpose; both
+// stand as released.
 const VersionInfo kVersionInfo{
     {1, 0, 0, 1},
     {1, 0, 0, 1},
@@ -16,12 +19,12 @@ const VersionInfo kVersionInfo{
     "080404b0",
     {{{"CompanyName", "Sorvane 项目"},
       {"FileDescription", "Sorvane"},
-      {"FileVersion", "1.0.0"},
+      {"FileVersion", kReleaseVersion},
       {"InternalName", "Sorvane.exe"},
       {"LegalCopyright", "Copyright (C) Sorvane 项目。保留所有权利。"},
       {"OriginalFilename", "Sorvane.exe"},
       {"ProductName", "Sorvane"},
-      {"ProductVersion", "1.0.0"}}},
+      {"ProductVersion", kReleaseVersion}}},
     0x0804,
     0x04B0,
 };

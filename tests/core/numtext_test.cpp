@@ -200,6 +200,56 @@ TEST(StrictReading, LooksAtTheFirst399And63BytesOnly) {
   EXPECT_EQ(3, StrictTextToInt(std::string(62, '0') + "34"));
 }
 
+// The whole readings take exactly the texts the strict ones read in full, blanks around allowed.
+TEST(WholeReading, OneNumberAndNothingElse) {
+  const auto no = std::nullopt;
+  const StrictCase cases[] = {
+      {"200", 200, 200},
+      {" \t200\n ", 200, 200},
+      {"+3", 3, 3},
+      {"-.5", -0.5, no},
+      {"5.", 5, no},
+      {"1e3", 1000, no},
+      {"1E-3", 0.001, no},
+      {"-2147483648", -2147483648.0, kIntMin},
+      {"2147483648", 2147483648.0, no},
+      {"1e400", kInf, no},
+      {"", no, no},
+      {"  ", no, no},
+      {"20O", no, no},
+      {"12.5kg", no, no},
+      {"1d3", no, no},
+      {"2e", no, no},
+      {"2e+", no, no},
+      {"1 2", no, no},
+      {"1,5", no, no},
+      {"0x1A", no, no},
+      {"inf", no, no},
+      {"nan", no, no},
+      {".", no, no},
+      {"-", no, no},
+      {"\xEF\xBC\x91", no, no},
+      {std::string("5\0", 2), no, no},
+  };
+  for (const auto& c : cases) {
+    const auto d = WholeTextToDouble(c.text);
+    ASSERT_EQ(c.asDouble.has_value(), d.has_value()) << "text \"" << c.text << '"';
+    if (d) {
+      EXPECT_TRUE(SameDouble(*c.asDouble, *d)) << "text \"" << c.text << '"';
+    }
+    EXPECT_EQ(c.asInt, WholeTextToInt(c.text)) << "text \"" << c.text << '"';
+  }
+  EXPECT_TRUE(SameDouble(-0.0, WholeTextToDouble(" -0 ").value()));
+}
+
+TEST(WholeReading, NoCutOnLongTexts) {
+  EXPECT_EQ(5.0, WholeTextToDouble(std::string(1000, ' ') + "5" + std::string(1000, ' ')));
+  EXPECT_EQ(7, WholeTextToInt(std::string(100, '0') + "7"));
+  EXPECT_EQ(std::nullopt, WholeTextToInt(std::string(1000, '1')));
+  // The strict reading would stop at byte 399 and take this as a number.
+  EXPECT_EQ(std::nullopt, WholeTextToDouble(std::string(399, '1') + "x"));
+}
+
 struct FormatCase {
   double value;
   const char* text;

@@ -1,0 +1,141 @@
+#include "cli/options.h"
+
+#include <array>
+
+#include "calc/angle.h"
+#include "calc/grating.h"
+#include "calc/numtext.h"
+#include "calc/setup.h"
+#include "calc/waveconv.h"
+#include "presets/presets.h"
+
+namespace sorvane::cli {
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+constexpr std::array<Choice, 3> kFormatRows{{{"text", 0}, {"csv", 1}, {"json", 2}}};
+constexpr std::array<Choice, 2> kLangRows{{{"zh", static_cast<int>(Lang::kZh)}, {"en", static_cast<int>(Lang::kEn)}}};
+constexpr std::array<Choice, 2> kAngleUnitRows{{{"deg", kDegrees}, {"rad", kRadians}}};
+constexpr std::array<Choice, 4> kWaveUnitRows{{{"nm", kNm}, {"cm-1", kWavenumber}, {"ev", kEv}, {"eV", kEv}}};
+constexpr std::array<Choice, 3> kSolveTargetRows{
+    {{"alpha", kSolveAlpha}, {"beta", kSolveBeta}, {"wavelength", kSolveWavelength}}};
+
+const Choice* Find(std::span<const Choice> choices, std::string_view name) {
+  for (const Choice& c : choices) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+template <std::size_t N>
+std::string NameList(const std::array<std::string_view, N>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) list += ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+}  // namespace
+
+const std::span<const Choice> kFormats{kFormatRows};
+const std::span<const Choice> kLangs{kLangRows};
+const std::span<const Choice> kAngleUnits{kAngleUnitRows};
+const std::span<const Choice> kWaveUnits{kWaveUnitRows};
+const std::span<const Choice> kSolveTargets{kSolveTargetRows};
+
+CLI::Validator NumberText() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return WholeTextToDouble(text) ? std::string() : Quoted(text) + " is not a number";
+      },
+      "");
+}
+
+CLI::Validator IntegerText() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return WholeTextToInt(text) ? std::string()
+                                    : Quoted(text) + " is not an integer from -2147483648 to 2147483647";
+      },
+      "");
+}
+
+CLI::Validator ModelName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (SpectrometerModelRow(text)) return {};
+        return Quoted(text) + " is not a spectrometer model; the models are " + NameList(SpectrometerModelNames) +
+               " (" + std::string(CustomModelAlias) + " for " +
+               std::string(SpectrometerModelNames[static_cast<std::size_t>(CustomModelRow)]) + ")";
+      },
+      "");
+}
+
+CLI::Validator CcdName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (CcdRow(text)) return {};
+        return Quoted(text) + " is not a CCD; the CCDs are " + NameList(CcdNames);
+      },
+      "");
+}
+
+std::string ChoiceList(std::span<const Choice> choices) {
+  std::string list;
+  std::size_t shown = 0;
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i == 0 || choices[i].value != choices[i - 1].value) ++distinct;
+  }
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0 && choices[i].value == choices[i - 1].value) continue;  // another spelling
+    ++shown;
+    if (shown > 1) list += shown == distinct ? " or " : ", ";
+    list += choices[i].name;
+  }
+  return list;
+}
+
+CLI::Validator OneOf(std::span<const Choice> choices, std::string_view what) {
+  return CLI::Validator(
+      [choices, what = std::string(what)](std::string& text) -> std::string {
+        if (Find(choices, text)) return {};
+        return Quoted(text) + " is not " + what + "; use " + ChoiceList(choices);
+      },
+      "");
+}
+
+int ChoiceValue(std::span<const Choice> choices, std::string_view name) {
+  const Choice* c = Find(choices, name);
+  return c ? c->value : choices.front().value;
+}
+
+void AddCommonOptions(CLI::App& app, CommonArgs& args) {
+  app.add_option("--format", args.format, "Output: text for people, csv or json for programs")
+      ->type_name("text|csv|json")
+      ->check(OneOf(kFormats, "a format"))
+      ->capture_default_str();
+  app.add_option("--lang", args.lang, "Language of the text output and of refusals: zh (as the window) or en")
+      ->type_name("zh|en")
+      ->check(OneOf(kLangs, "a language"))
+      ->capture_default_str();
+}
+
+CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, std::optional<std::string>& text,
+                             const std::string& unit, const std::string& description) {
+  return app.add_option_function<std::string>(name, [&text](const std::string& value) { text = value; }, description)
+      ->type_name(unit)
+      ->check(NumberText());
+}
+
+CLI::Option* AddIntegerOption(CLI::App& app, const std::string& name, std::optional<std::string>& text,
+                              const std::string& description) {
+  return app.add_option_function<std::string>(name, [&text](const std::string& value) { text = value; }, description)
+      ->type_name("INT")
+      ->check(IntegerText());
+}
+
+}  // namespace sorvane::cli
