@@ -164,6 +164,20 @@ std::string SubcommandProblem(const CLI::App& app) {
   return "a subcommand is required: spectrometer, pixels, grating or convert";
 }
 
+// Bad usage: the message, a pointer to the help, status 2.
+int UsageError(std::FILE* err, const std::string& text) {
+  Message(err, text);
+  std::fprintf(err, "Run '%s --help' for more information.\n", kProgram);
+  return kExitUsage;
+}
+
+// Writes what is left of the output; the status, or 3 when the output could not be written.
+int Finish(Output& out, std::FILE* err, int status) {
+  if (out.Finish()) return status;
+  Message(err, "cannot write the output: " + out.error());
+  return kExitOutputFailed;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* err) {
@@ -174,22 +188,18 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out.buffer() += app.help();
-    return out.Finish() ? kExitOk : kExitOutputFailed;
+    return Finish(out, err, kExitOk);
   } catch (const CLI::CallForAllHelp&) {
     out.buffer() += HelpAll(app, c);
-    return out.Finish() ? kExitOk : kExitOutputFailed;
+    return Finish(out, err, kExitOk);
   } catch (const CLI::CallForVersion& e) {
     out.buffer() += e.what();
     out.buffer() += '\n';
-    return out.Finish() ? kExitOk : kExitOutputFailed;
+    return Finish(out, err, kExitOk);
   } catch (const CLI::RequiredError& e) {
-    Message(err, app.get_subcommands().empty() ? SubcommandProblem(app) : std::string(e.what()));
-    std::fprintf(err, "Run '%s --help' for more information.\n", kProgram);
-    return kExitUsage;
+    return UsageError(err, app.get_subcommands().empty() ? SubcommandProblem(app) : std::string(e.what()));
   } catch (const CLI::ParseError& e) {
-    Message(err, e.what());
-    std::fprintf(err, "Run '%s --help' for more information.\n", kProgram);
-    return kExitUsage;
+    return UsageError(err, e.what());
   }
 
   int status = kExitOk;
@@ -200,8 +210,7 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
     WritePixelTable(MakePageSetup(c.pixelsPage), c.pixelsCommon.Fmt(), c.pixelsCommon.Language(), out);
   } else if (c.grating->parsed()) {
     if (const std::string problem = GratingUsageProblem(c.gratingArgs); !problem.empty()) {
-      Message(err, problem);
-      return kExitUsage;
+      return UsageError(err, problem);
     }
     if (!WriteGrating(c.gratingArgs, c.gratingCommon.Fmt(), c.gratingCommon.Language(), out.buffer())) {
       Message(err, std::string(LabelText(Label::kGratingRangeMessage, c.gratingCommon.Language())));
@@ -213,11 +222,7 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
       status = kExitRefused;
     }
   }
-  if (!out.Finish()) {
-    Message(err, "cannot write the output: " + out.error());
-    return kExitOutputFailed;
-  }
-  return status;
+  return Finish(out, err, status);
 }
 
 }  // namespace sorvane::cli

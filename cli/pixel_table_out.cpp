@@ -47,26 +47,30 @@ void WriteCsv(const PixelTable& table, Output& out) {
     b += kColumns[c].key;
   }
   b += '\n';
+  // A row is put together in place and appended once: the row's small pieces would each cost a
+  // call of their own.
+  char line[2 * 20 + 6 * kShortestMax + 8];
   for (std::size_t i = 0; i < table.rows; ++i) {
     const PixelRow row = PixelRowAt(table, i);
-    AppendInteger(b, static_cast<std::int64_t>(row.pixel) + 1);
-    b += ',';
-    AppendInteger(b, row.offset);
-    b += ',';
-    AppendShortest(b, row.xMm);
-    b += ',';
-    AppendShortest(b, row.wavelength);
-    b += ',';
-    AppendShortest(b, row.wavenumber);
+    char* p = WriteInteger(line, static_cast<std::int64_t>(row.pixel) + 1);
+    *p++ = ',';
+    p = WriteInteger(p, row.offset);
+    *p++ = ',';
+    p = WriteShortest(p, row.xMm);
+    *p++ = ',';
+    p = WriteShortest(p, row.wavelength);
+    *p++ = ',';
+    p = WriteShortest(p, row.wavenumber);
     if (row.shift) {
-      b += ',';
-      AppendShortest(b, *row.shift);
+      *p++ = ',';
+      p = WriteShortest(p, *row.shift);
     }
-    b += ',';
-    AppendShortest(b, row.bandwidthNm);
-    b += ',';
-    AppendShortest(b, row.bandwidthCm1);
-    b += '\n';
+    *p++ = ',';
+    p = WriteShortest(p, row.bandwidthNm);
+    *p++ = ',';
+    p = WriteShortest(p, row.bandwidthCm1);
+    *p++ = '\n';
+    b.append(line, static_cast<std::size_t>(p - line));
     out.FlushIfFull();
   }
 }

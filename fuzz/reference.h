@@ -33,6 +33,7 @@ inline double Nearest(const std::string& unsignedText) {
 struct Prefix {
   bool negative = false;
   std::string body;
+  std::size_t end = 0;  // where the number ends in the text read
 };
 
 // Lenient shape: [+-](d+[.d*]|.d+)([eEdD][+-]?d+)?
@@ -68,8 +69,8 @@ inline std::optional<Prefix> LenientPrefix(std::string_view t) {
 
 // Strict shape, within the first 399 bytes: [+-]d*[.d*] with at least one digit, then (only
 // after a digit) [eE][+-]?d*, where an exponent without digits adds nothing.
-inline std::optional<Prefix> StrictPrefix(std::string_view t) {
-  t = t.substr(0, 399);
+inline std::optional<Prefix> StrictPrefix(std::string_view t, std::size_t limit = 399) {
+  t = t.substr(0, limit);
   std::size_t i = 0;
   while (i < t.size() && Space(t[i])) ++i;
   Prefix p;
@@ -95,10 +96,41 @@ inline std::optional<Prefix> StrictPrefix(std::string_view t) {
     if (j < t.size() && (t[j] == '+' || t[j] == '-')) exp += t[j++];
     std::size_t n = 0;
     while (j + n < t.size() && Digit(t[j + n])) ++n;
-    if (n > 0) p.body += exp + std::string(t.substr(j, n));
+    if (n > 0) {
+      p.body += exp + std::string(t.substr(j, n));
+      i = j + n;
+    }
   }
+  p.end = i;
   // "5." and ".5" are both fine for from_chars; a leading "." needs a digit, which we have.
   return p;
+}
+
+// The whole reading's shape: the strict shape of the whole text with nothing but white space
+// after it.
+inline std::optional<Prefix> WholeNumber(std::string_view t) {
+  auto p = StrictPrefix(t, t.size());
+  if (!p) return p;
+  for (std::size_t i = p->end; i < t.size(); ++i) {
+    if (!Space(t[i])) return std::nullopt;
+  }
+  return p;
+}
+
+inline std::optional<std::int64_t> IntPrefix(std::string_view t);
+
+// The whole int: blanks, [+-]d+, blanks, and nothing else; the (capped) value.
+inline std::optional<std::int64_t> WholeInt(std::string_view t) {
+  std::size_t b = 0, e = t.size();
+  while (b < e && Space(t[b])) ++b;
+  while (e > b && Space(t[e - 1])) --e;
+  std::size_t i = b;
+  if (i < e && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == e) return std::nullopt;
+  for (; i < e; ++i) {
+    if (!Digit(t[i])) return std::nullopt;
+  }
+  return IntPrefix(t.substr(b, e - b));
 }
 
 inline double Value(const Prefix& p) {

@@ -57,6 +57,13 @@ def calc(prefix, env):
     return run
 
 
+@pytest.fixture
+def workdir():
+    """An empty scratch folder (not pytest's shared tmp_path base, which parallel runs clean)."""
+    with tempfile.TemporaryDirectory(prefix="sorvane-cli-work-") as d:
+        yield Path(d)
+
+
 @pytest.fixture(scope="session")
 def shell(env):
     """Runs a bash command line with the installed program first on PATH."""
