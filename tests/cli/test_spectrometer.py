@@ -121,6 +121,13 @@ def test_raman_coverage(calc):
     assert not any(ord(ch) > 0x2E80 for line in lines for ch in line), "Chinese left in the English summary"
 
 
+def test_a_window_wider_than_an_octave_has_no_longpass_filter(calc):
+    up = calc("spectrometer", "--format", "json", "--focal", "20").json()["coverage"]["higher_order"]
+    assert (up["longpass_clears"], up["longpass_min"], up["longpass_max"]) == (False, None, None)
+    text = calc("spectrometer", "--focal", "20", "--lang", "en").out
+    assert "\n  no single long-pass filter clears it\n" in text
+
+
 def test_a_wide_slit_sets_the_resolution_and_pixels_a_narrow_one(calc):
     wide = calc("spectrometer", "--format", "json", "--slit", "100").json()["coverage"]
     narrow = calc("spectrometer", "--format", "json", "--slit", "10").json()["coverage"]
