@@ -131,11 +131,12 @@ HICON CWinApp::LoadIcon(UINT id) const {
   // never destroyed: its pixmaps must not be freed after the application object is gone.
   static auto& icons = *new std::map<UINT, HICON>;
   if (auto it = icons.find(id); it != icons.end()) return it->second;
-  const QImage image = ResourceImage(QStringLiteral("icon%1").arg(id));
-  if (image.isNull() || QApplication::instance() == nullptr) return nullptr;
+  if (QApplication::instance() == nullptr) return nullptr;
+  QIcon set;
+  for (QImage& image : ResourceImages(QStringLiteral("icon%1").arg(id))) set.addPixmap(QPixmap::fromImage(std::move(image)));
+  if (set.isNull()) return nullptr;
   auto* icon = new HICON__;
-  icon->pixmap = QPixmap::fromImage(image);
-  icon->icon = QIcon(icon->pixmap);
+  icon->icon = set;
   icons.emplace(id, icon);
   return icon;
 }

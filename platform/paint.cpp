@@ -27,7 +27,7 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
   if (m_painter != nullptr) {
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter->drawPixmap(QRect(x, y, cx, cy), icon->pixmap);
+    icon->icon.paint(m_painter, QRect(x, y, cx, cy));
   }
   return TRUE;
 }

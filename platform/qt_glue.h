@@ -24,8 +24,7 @@
 #include "platform/dlgtemplate.h"
 
 struct HICON__ {
-  QIcon icon;
-  QPixmap pixmap;  // the image at its own size, drawn by DrawIcon at the system icon size
+  QIcon icon;  // every size of the icon; DrawIcon draws the one that fits the system icon size
 };
 
 namespace sorvane::platform {
@@ -138,6 +137,9 @@ int MulDiv(int a, int b, int c);
 // A picture in the registered folder ("<folder>/<name>.raw", platform/resources.h); a null
 // image when it is missing or malformed.
 QImage ResourceImage(const QString& name);
+// Every picture of a sub-folder of the registered folder ("<folder>/<name>/*.raw"), in no
+// particular order; the malformed ones are left out.
+std::vector<QImage> ResourceImages(const QString& name);
 // Unpacks the form of platform/rawimage.h; a null image when the bytes are malformed.
 QImage DecodeRawImage(const unsigned char* data, std::size_t size);
 

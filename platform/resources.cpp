@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QResource>
 #include <QString>
@@ -63,6 +65,18 @@ QImage ResourceImage(const QString& name) {
   const QResource resource(QStringLiteral("%1/%2.raw").arg(folder, name));
   const QByteArray bytes = resource.uncompressedData();
   return DecodeRawImage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+}
+
+std::vector<QImage> ResourceImages(const QString& name) {
+  std::vector<QImage> images;
+  const QString& folder = Registered().pictureFolder;
+  if (folder.isEmpty()) return images;
+  for (const QFileInfo& entry : QDir(QStringLiteral("%1/%2").arg(folder, name)).entryInfoList(QDir::Files)) {
+    if (entry.suffix() != QLatin1String("raw")) continue;
+    QImage image = ResourceImage(QStringLiteral("%1/%2").arg(name, entry.completeBaseName()));
+    if (!image.isNull()) images.push_back(std::move(image));
+  }
+  return images;
 }
 
 void SetPromptText(UINT id, std::string_view text) { Registered().prompts[id] = std::string(text); }

@@ -18,8 +18,9 @@ void AddDialogTemplate(const DialogTemplate* dialogTemplate);
 // nullptr for an unknown id.
 const DialogTemplate* FindDialogTemplate(unsigned id);
 
-// The resource folder (":/name") holding bitmap<id>.raw and icon<id>.raw, packed as
-// platform/rawimage.h describes. Until it is set there are no pictures.
+// The resource folder (":/name") holding bitmap<id>.raw and, for each icon, a folder icon<id>/
+// with one <size>.raw per size, packed as platform/rawimage.h describes. Until it is set there
+// are no pictures.
 void SetPictureFolder(std::string_view folder);
 
 // The text AfxMessageBox(id) shows for one of the layer's prompts (AFX_IDP_*). An id with no

@@ -8,18 +8,50 @@ add_executable(sorvane_rawimg ${CMAKE_CURRENT_SOURCE_DIR}/art/rawimg.cpp)
 target_include_directories(sorvane_rawimg PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(sorvane_rawimg PRIVATE Qt6::Gui)
 
+# The application icon: one SVG per size, drawn on that size's pixel grid up to 64 px, and the
+# scalable drawing for the larger ones. They are rasterised here, installed into the hicolor
+# theme, and the sizes a window manager shows (up to 128 px) are embedded as icon 128.
+find_program(SORVANE_RSVG_CONVERT rsvg-convert REQUIRED)
+set(SORVANE_ICON_NAME org.sorvane.sorvane)
+set(SORVANE_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(SORVANE_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icons/hicolor)
+set(SORVANE_ICON_PNGS)
+foreach(size ${SORVANE_ICON_SIZES})
+  set(svg ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}-${size}.svg)
+  if(NOT EXISTS ${svg})
+    set(svg ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}.svg)
+  endif()
+  set(png ${SORVANE_ICON_DIR}/${size}x${size}/apps/${SORVANE_ICON_NAME}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_ICON_DIR}/${size}x${size}/apps
+    COMMAND ${SORVANE_RSVG_CONVERT} --width=${size} --height=${size} --format=png --output=${png} ${svg}
+    DEPENDS ${svg}
+    VERBATIM)
+  list(APPEND SORVANE_ICON_PNGS ${png})
+endforeach()
+add_custom_target(sorvane_icon_pngs ALL DEPENDS ${SORVANE_ICON_PNGS})
+
+# PNG -> embedded picture, named by its resource path under /sorvane.
 set(SORVANE_RAW_IMAGES)
-foreach(name bitmap137 bitmap136 icon128)
+function(sorvane_embed_picture png name)
   set(raw ${CMAKE_CURRENT_BINARY_DIR}/images/${name}.raw)
+  get_filename_component(dir ${raw} DIRECTORY)
   add_custom_command(OUTPUT ${raw}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/images
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     # A sanitized build's tool must not fail the build over the toolkit's exit-time caches.
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:sorvane_rawimg> ${CMAKE_CURRENT_SOURCE_DIR}/images/${name}.png ${raw}
-    DEPENDS sorvane_rawimg ${CMAKE_CURRENT_SOURCE_DIR}/images/${name}.png
+            $<TARGET_FILE:sorvane_rawimg> ${png} ${raw}
+    DEPENDS sorvane_rawimg ${png}
     VERBATIM)
   set_source_files_properties(${raw} PROPERTIES GENERATED TRUE)
-  list(APPEND SORVANE_RAW_IMAGES ${raw})
+  set(SORVANE_RAW_IMAGES ${SORVANE_RAW_IMAGES} ${raw} PARENT_SCOPE)
+endfunction()
+
+foreach(name bitmap137 bitmap136)
+  sorvane_embed_picture(${CMAKE_CURRENT_SOURCE_DIR}/images/${name}.png ${name})
+endforeach()
+foreach(size 16 22 24 32 48 64 128)
+  sorvane_embed_picture(${SORVANE_ICON_DIR}/${size}x${size}/apps/${SORVANE_ICON_NAME}.png icon128/${size})
 endforeach()
 
 qt_add_resources(sorvane_res sorvane_images
@@ -28,6 +60,13 @@ qt_add_resources(sorvane_res sorvane_images
   OPTIONS -no-compress
   FILES ${SORVANE_RAW_IMAGES})
 
-# The tool that draws those PNGs; built only on request (see its header comment).
+install(DIRECTORY ${SORVANE_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The tool that writes the icon SVGs; built only on request (see its header comment).
+add_executable(sorvane_icons EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/art/sorvane_icons.cpp)
+
+# The tool that draws the two bitmaps; built only on request (see its header comment).
 add_executable(sorvane_art EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/art/sorvane_art.cpp)
 target_link_libraries(sorvane_art PRIVATE Qt6::Gui)

@@ -26,7 +26,8 @@ extern const std::array<PromptString, 4> kPromptTexts;
 // The help box's text after its first line, the product name and version (strings.cpp).
 extern const char kHelpBody[];
 
-// The name of the desktop entry (org.sorvane.Sorvane.desktop) the windows belong to.
-inline constexpr char kDesktopId[] = "org.sorvane.Sorvane";
+// The name of the desktop entry (org.sorvane.sorvane.desktop) the windows belong to; the icon
+// theme name and the AppStream id are the same.
+inline constexpr char kDesktopId[] = "org.sorvane.sorvane";
 
 }  // namespace sorvane::res

@@ -1,5 +1,6 @@
-// Draws the executable's pictures: the optical-path diagram (bitmap 137), the banner (bitmap 136)
-// and the application icon (128). Run it to regenerate res/images/ after changing a drawing:
+// Draws the executable's bitmaps: the optical-path diagram (137) and the banner (136); the
+// application icon is drawn as SVG by sorvane_icons. Run it to regenerate res/images/ after
+// changing a drawing:
 //   cmake --build <dir> --target sorvane_art && <dir>/res/sorvane_art <repo>/res/images
 // The PNGs it writes are committed, so a build needs neither this tool nor its fonts.
 
@@ -196,69 +197,6 @@ QImage Banner() {
   return img;
 }
 
-QImage Icon() {
-  QImage img(128, 128, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient tile(0, 0, 0, 128);
-  tile.setColorAt(0, QColor(0x2F, 0x80, 0xD8));
-  tile.setColorAt(1, QColor(0x1C, 0x5A, 0xA8));
-  p.setPen(Qt::NoPen);
-  p.setBrush(tile);
-  p.drawRoundedRect(QRectF(4, 4, 120, 120), 22, 22);
-
-  // Display bar.
-  p.setBrush(QColor(0xBF, 0xE3, 0xFF));
-  p.drawRoundedRect(QRectF(16, 15, 96, 20), 5, 5);
-
-  // Area under a spectrum curve, clipped to the tile's lower part.
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(4, 4, 120, 120), 22, 22);
-  p.setClipPath(clip);
-  const auto curve = [](double x) {  // x in [0, 1]
-    auto peak = [](double x, double c, double w, double h) { return h * std::exp(-(x - c) * (x - c) / (2 * w * w)); };
-    return peak(x, 0.2, 0.05, 0.9) + peak(x, 0.45, 0.04, 0.6) + peak(x, 0.66, 0.06, 1.0) + peak(x, 0.86, 0.035, 0.5);
-  };
-  const double base = 116, height = 38, left = 10, width = 108;
-  QPainterPath area;
-  area.moveTo(left, 128);
-  QPolygonF line;
-  for (int i = 0; i <= 108; ++i) {
-    const double t = i / 108.0;
-    const QPointF pt(left + t * width, base - height * curve(t));
-    area.lineTo(pt);
-    line << pt;
-  }
-  area.lineTo(left + width, 128);
-  area.closeSubpath();
-  p.setBrush(QColor(0x0E, 0x2F, 0x66));
-  p.drawPath(area);
-  for (int i = 0; i + 1 < line.size(); ++i) {
-    p.setPen(QPen(SpectrumColour(static_cast<double>(i) / line.size()), 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(line[i], line[i + 1]);
-  }
-  p.setClipping(false);
-
-  // Four keys with thin lines dropping onto the curve.
-  const char16_t* signs[] = {u"+", u"\u2212", u"\u00D7", u"\u00F7"};
-  for (int k = 0; k < 4; ++k) {
-    const double cx = 28 + k * 24.0, cy = 52;
-    const double t = (cx - left) / width;
-    p.setPen(QPen(QColor(0xD8, 0xEC, 0xFF, 190), 1.2));
-    p.drawLine(QPointF(cx, cy + 10), QPointF(cx, base - height * curve(t)));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x10, 0x25, 0x45));
-    p.drawEllipse(QPointF(cx, cy), 10, 10);
-    QFont f = LabelFont(17, true);
-    f.setFamilies({QStringLiteral("DejaVu Sans")});
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(cx - 10, cy - 11, 20, 21), Qt::AlignCenter, QString::fromUtf16(signs[k]));
-  }
-  return img;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,8 +204,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
   const bool ok = Diagram().save(out.filePath(QStringLiteral("bitmap137.png")), "PNG", 9) &&
-                  Banner().save(out.filePath(QStringLiteral("bitmap136.png")), "PNG", 9) &&
-                  Icon().save(out.filePath(QStringLiteral("icon128.png")), "PNG", 9);
+                  Banner().save(out.filePath(QStringLiteral("bitmap136.png")), "PNG", 9);
   if (!ok) std::fprintf(stderr, "could not write the pictures to %s\n", qPrintable(out.absolutePath()));
   return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/sorvane_app.h"
 #include <QPlainTextEdit>
@@ -78,7 +79,11 @@ TEST_F(MainWindowTest, WindowIsFixedWithoutMinimiseOrMaximise) {
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-  EXPECT_FALSE(main->windowIcon().isNull());
+  // The window icon is the installed set, each size drawn for itself rather than scaled.
+  QList<QSize> sizes = main->windowIcon().availableSizes();
+  std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+  const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+  EXPECT_EQ(sizes, expected);
   // Centred on the screen, but never pushed off its top or left edge.
   const QRect area = main->screen()->availableGeometry();
   EXPECT_EQ(main->frameGeometry().x(), std::max(area.x(), area.x() + (area.width() - main->width()) / 2));

@@ -401,13 +401,22 @@ TEST_F(LayerTest, DialogUnitsFollowTheDialogFont) {
 }
 
 TEST_F(LayerTest, EmbeddedPicturesUnpackToTheirDrawings) {
-  for (const char* name : {"bitmap137", "bitmap136", "icon128"}) {
-    const QImage png(QStringLiteral(SORVANE_IMAGES_DIR "/%1.png").arg(QLatin1String(name)));
-    ASSERT_FALSE(png.isNull()) << name;
-    const QImage embedded = sorvane::platform::ResourceImage(QLatin1String(name));
-    ASSERT_FALSE(embedded.isNull()) << name;
-    EXPECT_EQ(embedded.size(), png.size()) << name;
-    EXPECT_EQ(embedded, png.convertToFormat(embedded.format())) << name;
+  struct Row {
+    QString name, png;
+  };
+  std::vector<Row> rows{{QStringLiteral("bitmap137"), QStringLiteral(SORVANE_IMAGES_DIR "/bitmap137.png")},
+                        {QStringLiteral("bitmap136"), QStringLiteral(SORVANE_IMAGES_DIR "/bitmap136.png")}};
+  for (int size : {16, 22, 24, 32, 48, 64, 128}) {
+    rows.push_back({QStringLiteral("icon128/%1").arg(size),
+                    QStringLiteral(SORVANE_ICONS_DIR "/%1x%1/apps/org.sorvane.sorvane.png").arg(size)});
+  }
+  for (const Row& row : rows) {
+    const QImage png(row.png);
+    ASSERT_FALSE(png.isNull()) << row.png.toStdString();
+    const QImage embedded = sorvane::platform::ResourceImage(row.name);
+    ASSERT_FALSE(embedded.isNull()) << row.name.toStdString();
+    EXPECT_EQ(embedded.size(), png.size()) << row.name.toStdString();
+    EXPECT_EQ(embedded, png.convertToFormat(embedded.format())) << row.name.toStdString();
   }
   EXPECT_TRUE(sorvane::platform::ResourceImage(QStringLiteral("bitmap999")).isNull());
 }

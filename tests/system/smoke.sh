@@ -11,8 +11,8 @@ unset SESSION_MANAGER QT_QPA_PLATFORM
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 "$cmake_cmd" --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/sorvane share/applications/org.sorvane.Sorvane.desktop share/metainfo/org.sorvane.Sorvane.metainfo.xml \
-         share/icons/hicolor/128x128/apps/org.sorvane.Sorvane.png; do
+for f in bin/sorvane share/applications/org.sorvane.sorvane.desktop share/metainfo/org.sorvane.sorvane.metainfo.xml \
+         share/icons/hicolor/128x128/apps/org.sorvane.sorvane.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 export HOME="$prefix/home" XDG_RUNTIME_DIR="$prefix/run"
