@@ -19,6 +19,8 @@ void RegisterResources() {
   platform::SetHelpText(std::string(res::VersionValue("ProductName")) + " " + res::VersionValue("ProductVersion") +
                         "\n\n" + res::kHelpBody);
   platform::SetDesktopFileName(res::kDesktopId);
+  platform::SetToolkitLanguage(res::kLanguage);
+  platform::SetNoDisplayText(res::kNoDisplayText);
   platform::SetApplicationIcon(res::dlg102::IDR_MAINFRAME);
 }
 

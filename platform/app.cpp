@@ -1,7 +1,5 @@
 #include "platform/app.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -15,6 +13,7 @@
 
 #include "platform/qt_glue.h"
 #include "platform/resources.h"
+#include "platform/toolkit_start.h"
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -28,43 +27,6 @@ CWinApp* g_app = nullptr;
 std::string g_appName;  // storage behind m_pszAppName
 
 QString BaseNameOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
-
-// With no session bus named, the D-Bus library would look for the user bus under XDG_RUNTIME_DIR
-// and, failing that, autolaunch a bus daemon of its own, which writes under HOME and outlives the
-// process. The user bus is named when it exists; otherwise the bus is switched off.
-void NameSessionBus() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-    const std::string bus = std::string(runtime) + "/bus";
-    struct stat st {};
-    if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 0);
-      return;
-    }
-  }
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-}
-
-// A SESSION_MANAGER naming only sockets that no longer exist would stall start-up while the
-// toolkit tries to reach it; such a value is dropped. Abstract sockets cannot be checked and count.
-bool SessionManagerReachable(const char* value) {
-  std::string list(value);
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t end = std::min(list.find(',', start), list.size());
-    const std::string entry = list.substr(start, end - start);
-    const std::size_t colon = entry.rfind(':');
-    if (entry.rfind("tcp/", 0) == 0) return true;
-    if (colon != std::string::npos) {
-      const std::string path = entry.substr(colon + 1);
-      if (!path.empty() && path[0] == '@') return true;
-      struct stat st {};
-      if (!path.empty() && ::stat(path.c_str(), &st) == 0) return true;
-    }
-    start = end + 1;
-  }
-  return false;
-}
 
 int ShowBox(const QString& text, QMessageBox::Icon icon) {
   if (QApplication::instance() == nullptr) return IDOK;
@@ -161,18 +123,16 @@ int AfxWinMain(int argc, char** argv) {
     app->m_pszAppName = g_appName.c_str();
   }
   const bool restart = app != nullptr && (app->m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0;
-  if (const char* sm = std::getenv("SESSION_MANAGER"); sm != nullptr && (!restart || !SessionManagerReachable(sm))) {
-    ::unsetenv("SESSION_MANAGER");
-  }
-
-  NameSessionBus();
+  PrepareToolkitEnvironment(restart);
 
   // The toolkit sees no argument of the command line: the program acts on none.
   static char name[256];
   std::strncpy(name, argv0, sizeof name - 1);
   static char* qtArgv[] = {name, nullptr};
   static int qtArgc = 1;
-  QApplication qapp(qtArgc, qtArgv);
+  const std::unique_ptr<QApplication> qapp =
+      StartToolkit(qtArgc, qtArgv, app != nullptr ? AppName() : BaseNameOf(QString::fromLocal8Bit(argv0)), NoDisplayText());
+  const std::unique_ptr<QTranslator> translation = LoadToolkitTranslation(ToolkitLanguage());
   QApplication::setQuitOnLastWindowClosed(false);
   if (!DesktopFileName().empty()) QApplication::setDesktopFileName(ToQ(DesktopFileName()));
   if (app == nullptr) return 0;

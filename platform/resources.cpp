@@ -21,6 +21,8 @@ struct Registry {
   std::map<UINT, std::string> prompts;
   std::string helpText;
   std::string desktopFileName;
+  std::string toolkitLanguage;
+  std::string noDisplayText = "cannot open a display";
   UINT applicationIcon = 0;
 };
 
@@ -96,6 +98,12 @@ const std::string& HelpText() { return Registered().helpText; }
 
 void SetDesktopFileName(std::string_view name) { Registered().desktopFileName = std::string(name); }
 const std::string& DesktopFileName() { return Registered().desktopFileName; }
+
+void SetToolkitLanguage(std::string_view language) { Registered().toolkitLanguage = std::string(language); }
+const std::string& ToolkitLanguage() { return Registered().toolkitLanguage; }
+
+void SetNoDisplayText(std::string_view text) { Registered().noDisplayText = std::string(text); }
+const std::string& NoDisplayText() { return Registered().noDisplayText; }
 
 void SetApplicationIcon(UINT iconId) { Registered().applicationIcon = iconId; }
 UINT ApplicationIcon() { return Registered().applicationIcon; }

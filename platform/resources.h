@@ -1,8 +1,8 @@
 #pragma once
 
 // What the application hands the layer at start-up, before AfxWinMain: its dialog templates,
-// where its pictures are, the texts of the layer's prompts, its help text, its desktop id and
-// its icon. The layer itself names none of these.
+// where its pictures are, the texts of the layer's prompts, its help text, its desktop id, its
+// language, its words for a missing display and its icon. The layer itself names none of these.
 
 #include <string>
 #include <string_view>
@@ -35,6 +35,17 @@ const std::string& HelpText();
 // The desktop entry the program's windows belong to (e.g. "org.example.App"); empty for none.
 void SetDesktopFileName(std::string_view name);
 const std::string& DesktopFileName();
+
+// The language of the program's texts (e.g. "zh_CN"): the toolkit's own texts (message box
+// buttons, the edit boxes' context menu) follow it, whatever the user's locale. Empty: the
+// toolkit's defaults.
+void SetToolkitLanguage(std::string_view language);
+const std::string& ToolkitLanguage();
+
+// The words of the one line written to stderr when no display can be opened, between the
+// program's name and the reason (toolkit_start.h); the layer has a plain default.
+void SetNoDisplayText(std::string_view text);
+const std::string& NoDisplayText();
 
 // The icon (an id for CWinApp::LoadIcon) every window of the program shows; 0 for none.
 void SetApplicationIcon(UINT iconId);

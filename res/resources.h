@@ -26,6 +26,13 @@ extern const std::array<PromptString, 4> kPromptTexts;
 // The help box's text after its first line, the product name and version (strings.cpp).
 extern const char kHelpBody[];
 
+// The words of the stderr line of a start without a display, between the program's name and
+// the reason (strings.cpp).
+extern const char kNoDisplayText[];
+
+// The language of every text of the window; the toolkit's own texts follow it.
+inline constexpr char kLanguage[] = "zh_CN";
+
 // The name of the desktop entry (org.sorvane.sorvane.desktop) the windows belong to; the icon
 // theme name and the AppStream id are the same.
 inline constexpr char kDesktopId[] = "org.sorvane.sorvane";

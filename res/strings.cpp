@@ -17,4 +17,6 @@ const char kHelpBody[] =
     "与光子能量（eV）之间换算。\n\n"
     "本程序不读写任何文件。";
 
+const char kNoDisplayText[] = "无法连接到图形显示";
+
 }  // namespace sorvane::res

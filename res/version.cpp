@@ -21,7 +21,7 @@ const VersionInfo kVersionInfo{
       {"FileDescription", "Sorvane"},
       {"FileVersion", kReleaseVersion},
       {"InternalName", "Sorvane.exe"},
-      {"LegalCopyright", "Copyright (C) Sorvane 项目。保留所有权利。"},
+      {"LegalCopyright", "Copyright (C) 2026 Sorvane 项目。以 MIT 许可证发布。"},
       {"OriginalFilename", "Sorvane.exe"},
       {"ProductName", "Sorvane"},
       {"ProductVersion", kReleaseVersion}}},

@@ -9,12 +9,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/qt_glue.h"
 #include "platform/testing.h"
+#include "platform/toolkit_start.h"
 #include "tests/platform/fixture_dialog.h"
 #include "tests/support/ui_fixture.h"
 
@@ -419,6 +423,35 @@ TEST_F(LayerTest, EmbeddedPicturesUnpackToTheirDrawings) {
     EXPECT_EQ(embedded, png.convertToFormat(embedded.format())) << row.name.toStdString();
   }
   EXPECT_TRUE(sorvane::platform::ResourceImage(QStringLiteral("bitmap999")).isNull());
+}
+
+TEST_F(LayerTest, ToolkitTextsFollowTheRegisteredLanguage) {
+  const auto okText = [] {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Ok);
+    return box.button(QMessageBox::Ok)->text().toStdString();
+  };
+  const auto menuTexts = [] {
+    QLineEdit edit(QStringLiteral("text"));
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    return texts.join(QLatin1Char(' ')).toStdString();
+  };
+  {
+    const auto translation = sorvane::platform::LoadToolkitTranslation("zh_CN");
+    ASSERT_NE(translation, nullptr) << "Qt's zh_CN translation (qt6-translations-l10n) is not installed";
+    EXPECT_EQ(okText(), "确定");
+    // The toolkit's own words, 撤消 among them.
+    EXPECT_EQ(menuTexts(), "撤消(&U) 重做(&R) 剪切(&T) 复制(&C) 粘贴(&P) 删除 全选");
+  }
+  // Gone with its object; a language without a file, or none, keeps the toolkit's own texts.
+  EXPECT_EQ(okText(), "OK");
+  for (const char* language : {"xx_XX", ""}) {
+    EXPECT_EQ(sorvane::platform::LoadToolkitTranslation(language), nullptr) << language;
+    EXPECT_EQ(okText(), "OK") << language;
+  }
 }
 
 TEST(MulDiv, RoundsHalfAwayFromZeroWithoutOverflow) {

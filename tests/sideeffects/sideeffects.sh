@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Runs sorvane under Xvfb with a fresh, empty HOME and XDG folders and under strace -f, types
-# into both pages and clicks through them with the keyboard, closes the window, then checks:
-#  - nothing was created under HOME or any XDG folder;
-#  - no file was opened for writing (or created), apart from the terminal and /dev/null;
-#  - the only socket is the X display's.
+# Runs sorvane under Xvfb and strace -f with a fresh, empty HOME and XDG folders, types into both
+# pages and clicks through them with the keyboard, closes the window, then checks:
+#  - nothing was created under HOME or any XDG folder, and nothing there was even tried;
+#  - no file or folder was created, removed, renamed, linked, truncated, re-permissioned or
+#    opened for writing anywhere, apart from the terminal and /dev/null;
+#  - the only socket is the X display's;
+#  - the program said nothing about a runtime folder.
+# It does so three ways: with XDG_RUNTIME_DIR; without it (where the toolkit would make
+# /tmp/runtime-<user>); and without it under a read-only HOME.
 # Usage: sideeffects.sh <sorvane executable> <close_window helper>
 set -euo pipefail
 bin=$1 closer=$2
@@ -13,22 +17,22 @@ done
 unset SESSION_MANAGER QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" \
-  XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-log="$root/strace.log"
-export SORVANE_BIN=$bin SORVANE_CLOSER=$closer SORVANE_TRACE=$log
+export SORVANE_BIN=$bin SORVANE_CLOSER=$closer
 # A sanitized build: LeakSanitizer cannot run under ptrace; the other checks still can.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+traced=open,openat,openat2,creat,socket,connect,bind,mkdir,mkdirat,rmdir,unlink,unlinkat,rename,renameat,renameat2
+traced=$traced,link,linkat,symlink,symlinkat,chmod,fchmodat,truncate
+export SORVANE_TRACED=$traced
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash <<'INNER'
+# Drives the program once; its strace log goes to $SORVANE_TRACE, its stderr to $SORVANE_STDERR.
+drive() {
+  xvfb-run -a -s "-screen 0 1280x800x24" bash <<'INNER'
 set -u
-strace -f -qq -e trace=open,openat,openat2,creat,socket,connect,bind -o "$SORVANE_TRACE" "$SORVANE_BIN" &
+strace -f -qq -e trace="$SORVANE_TRACED" -o "$SORVANE_TRACE" "$SORVANE_BIN" 2>"$SORVANE_STDERR" &
 pid=$!
 win=
 for _ in $(seq 150); do
-  win=$(xdotool search --name '^Sorvane$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+  win=$(xdotool search --onlyvisible --name '^Sorvane$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || { echo "no window titled Sorvane appeared"; kill "$pid"; exit 1; }
@@ -56,22 +60,86 @@ done
 kill -0 "$pid" 2>/dev/null && { echo "sorvane did not end after its window was closed"; kill "$pid"; exit 1; }
 wait "$pid"
 INNER
+}
+
+# Runs `drive` with HOME mounted read-only in a mount namespace of its own (a missing write
+# permission would not stop root); a user who is not root just loses the write permission.
+drive_read_only_home() {
+  if [ "$(id -u)" -ne 0 ]; then
+    chmod a-w "$HOME"
+    drive && chmod u+w "$HOME" || { chmod u+w "$HOME"; return 1; }
+    return 0
+  fi
+  local inner
+  inner="mount --bind \"\$HOME\" \"\$HOME\" && mount -o remount,bind,ro \"\$HOME\" && $(declare -f drive)
+drive"
+  # Without the right to a mount namespace, a user namespace brings one.
+  local flags
+  for flags in -m "-r -m"; do
+    # shellcheck disable=SC2086
+    if unshare $flags true 2>/dev/null; then
+      unshare $flags --propagation private bash -c "$inner"
+      return
+    fi
+  done
+  echo "a read-only HOME cannot be made here"
+  return 1
+}
 
 fail=0
-created=$(find "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR" -mindepth 1 -print)
-if [ -n "$created" ]; then echo "created under HOME/XDG:"; echo "$created"; fail=1; fi
+# way | XDG_RUNTIME_DIR set | HOME read-only
+for way in "runtime folder set|yes|no" "no runtime folder|no|no" "no runtime folder, read-only HOME|no|yes"; do
+  IFS='|' read -r what runtime readonly <<<"$way"
+  run=$root/$(tr -c 'a-z\n' '_' <<<"$what")
+  mkdir -p "$run"
+  export HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_CACHE_HOME="$run/cache" \
+    XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" SORVANE_TRACE="$run/strace.log" \
+    SORVANE_STDERR="$run/stderr"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+  folders=("$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME")
+  if [ "$runtime" = yes ]; then
+    export XDG_RUNTIME_DIR="$run/run"
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    folders+=("$XDG_RUNTIME_DIR")
+  else
+    unset XDG_RUNTIME_DIR
+  fi
+  echo "== $what"
+  if [ "$readonly" = yes ]; then
+    drive_read_only_home || { fail=1; continue; }
+  else
+    drive || { fail=1; continue; }
+  fi
+  log=$SORVANE_TRACE
 
-# Opens that may write: write-only, read-write, create or truncate, that succeeded.
-writes=$(grep -E '(open|openat|openat2|creat)\(' "$log" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
-  grep -vE '= -1 ' | grep -vE '"/dev/null"|"/dev/tty"|"/dev/pts/' || true)
-if [ -n "$writes" ]; then echo "opened for writing:"; echo "$writes"; fail=1; fi
+  created=$(find "${folders[@]}" -mindepth 1 -print)
+  if [ -n "$created" ]; then echo "created under HOME/XDG:"; echo "$created"; fail=1; fi
 
-# Sockets: only the X display's, reached at /tmp/.X11-unix.
-sockets=$(grep -cE ' socket\(' "$log" || true)
-display=$(grep -E ' connect\(' "$log" | grep -cE '/tmp/\.X11-unix/X[0-9]+' || true)
-others=$(grep -E ' (connect|bind)\(' "$log" | grep -vE '/tmp/\.X11-unix/X[0-9]+' | grep -vE '= -1 ' || true)
-echo "sockets created: $sockets, display connections: $display"
-if [ -n "$others" ]; then echo "other connections:"; echo "$others"; fail=1; fi
-if [ "$sockets" -ne "$display" ]; then echo "sockets beyond the display:"; grep -E ' (socket|connect)\(' "$log"; fail=1; fi
-[ "$display" -ge 1 ] || { echo "no display connection seen: strace saw nothing?"; fail=1; }
+  # Calls that change the file system, and opens that may write (write-only, read-write, create,
+  # truncate).
+  changes=$(grep -E '^[0-9]+ +(mkdir|mkdirat|rmdir|unlink|unlinkat|rename|renameat|renameat2|link|linkat|symlink|symlinkat|chmod|fchmodat|truncate)\(' "$log" || true)
+  writes=$(grep -E '(open|openat|openat2|creat)\(' "$log" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(' |
+    grep -vE '"/dev/null"|"/dev/tty"|"/dev/pts/' || true)
+  done_=$(printf '%s\n%s\n' "$changes" "$writes" | grep -E '\(' | grep -vE '= -1 ' || true)
+  if [ -n "$done_" ]; then echo "changed on disk:"; echo "$done_"; fail=1; fi
+  # Under HOME and the XDG folders not even an attempt that failed.
+  tried=$(printf '%s\n%s\n' "$changes" "$writes" | grep -F -e "\"$HOME" -e "\"$XDG_CONFIG_HOME" -e "\"$XDG_CACHE_HOME" \
+    -e "\"$XDG_DATA_HOME" -e "\"$XDG_STATE_HOME" || true)
+  if [ -n "$tried" ]; then echo "tried to write under HOME/XDG:"; echo "$tried"; fail=1; fi
+
+  # Sockets: only the X display's, reached at /tmp/.X11-unix. A socket whose connection was
+  # refused carried nothing (a user-name lookup tries the name-service cache this way).
+  sockets=$(grep -cE ' socket\(' "$log" || true)
+  display=$(grep -E ' connect\(' "$log" | grep -cE '/tmp/\.X11-unix/X[0-9]+' || true)
+  refused=$(grep -E ' connect\(' "$log" | grep -vE '/tmp/\.X11-unix/X[0-9]+' | grep -cE '= -1 ' || true)
+  others=$(grep -E ' (connect|bind)\(' "$log" | grep -vE '/tmp/\.X11-unix/X[0-9]+' | grep -vE '= -1 ' || true)
+  echo "sockets created: $sockets, display connections: $display, refused connections: $refused"
+  if [ -n "$others" ]; then echo "other connections:"; echo "$others"; fail=1; fi
+  if [ "$sockets" -ne $((display + refused)) ]; then
+    echo "sockets beyond the display:"; grep -E ' (socket|connect)\(' "$log"; fail=1
+  fi
+  [ "$display" -ge 1 ] || { echo "no display connection seen: strace saw nothing?"; fail=1; }
+
+  if grep -iE 'runtime|QStandardPaths' "$SORVANE_STDERR"; then echo "the program warned about a runtime folder"; fail=1; fi
+done
 exit $fail
