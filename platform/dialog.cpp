@@ -31,15 +31,9 @@ DialogWidget* CreateDialogWindow(CDialog* dlg, UINT templateId, QWidget* parent,
   return w;
 }
 
-void FocusFirstTabStop(DialogWidget* w) {
-  for (const auto& c : w->controls) {
-    const DialogControl* ctl = LinkOf(c.widget)->control;
-    if ((ctl->style & WS_TABSTOP) != 0 && c.widget->isEnabled() && !c.widget->isHidden()) {
-      c.widget->setFocus(Qt::TabFocusReason);
-      return;
-    }
-  }
-}
+// The first Tab stop takes the focus with its focus frame showing from the first frame: a
+// keyboard user sees where typing goes before pressing a key.
+void FocusFirstTabStop(DialogWidget* w) { FocusByKeyboard(FirstTabStop(w)); }
 
 void Centre(QWidget* w) {
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -61,7 +55,7 @@ DialogWidget* OpenModalWindow(CDialog* dlg, UINT templateId) {
   if (alive.isNull()) return nullptr;
   Centre(w);
   w->show();
-  if (defaultFocus != FALSE && QApplication::focusWidget() == nullptr) FocusFirstTabStop(w);
+  if (defaultFocus != FALSE && w->focusWidget() == nullptr) FocusFirstTabStop(w);
   w->activateWindow();
   return w;
 }

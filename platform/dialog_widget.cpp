@@ -20,13 +20,26 @@ namespace sorvane::platform {
 
 namespace {
 
-// Clicking an automatic radio button always checks it; its group is cleared by the dialog.
+// Clicking an automatic radio button always checks it; its group is cleared by the dialog, and
+// the arrow keys move within the group as the dialog decides.
 class AutoRadioButton : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
 
  protected:
   void nextCheckState() override { setChecked(true); }
+  void keyPressEvent(QKeyEvent* event) override {
+    const int k = event->key();
+    const bool arrow = k == Qt::Key_Left || k == Qt::Key_Up || k == Qt::Key_Right || k == Qt::Key_Down;
+    WndLink* link = LinkOf(this);
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && link != nullptr &&
+        link->dialog != nullptr) {
+      link->dialog->RadioArrow(link->index, k == Qt::Key_Right || k == Qt::Key_Down);
+      event->accept();
+      return;
+    }
+    QRadioButton::keyPressEvent(event);
+  }
 };
 
 bool HasWmPaint(const CCmdTarget* target) {
@@ -39,20 +52,12 @@ bool HasWmPaint(const CCmdTarget* target) {
   return false;
 }
 
-QString StripMnemonic(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 DialogWidget::DialogWidget(CDialog* owner_, const DialogTemplate* tpl_, QWidget* parent)
     : QWidget(parent), owner(owner_), tpl(tpl_), dialogFont(DialogFont(tpl_->fontName, tpl_->pointSize)) {
+  InstallAccessibility();
+  InstallPageKeys();
   setFont(dialogFont);
   DialogBaseUnits(dialogFont, &baseX, &baseY);
   setObjectName(QStringLiteral("dlg%1").arg(tpl->id));
@@ -82,8 +87,6 @@ QWidget* DialogWidget::ControlById(int id) const {
 
 void DialogWidget::Build() {
   resize(DluX(tpl->cx), DluY(tpl->cy));
-  QWidget* previousStop = nullptr;
-  QString label;  // text of a static just before the current control
   int index = 0;
   for (const DialogControl& ctl : tpl->controls) {
     const QString text = ctl.text != nullptr ? QString::fromUtf8(ctl.text) : QString();
@@ -185,6 +188,8 @@ void DialogWidget::Build() {
           RadioClicked(index);
           owner->OnChildNotify(WM_COMMAND, BN_CLICKED, static_cast<UINT>(id));
         });
+        // A check from code moves the group's Tab stop as a click does.
+        connect(b, &QAbstractButton::toggled, this, [this, index](bool) { UpdateGroupTabStop(static_cast<std::size_t>(index)); });
         break;
       }
       case ControlKind::TabControl: {
@@ -210,18 +215,11 @@ void DialogWidget::Build() {
     }
     if (auto* t = dynamic_cast<TabControlWidget*>(w)) t->Relayout();
     if (ctl.id != -1) w->setObjectName(QString::number(ctl.id));
-    if (!label.isEmpty()) w->setAccessibleName(label);
-    label = ctl.kind == ControlKind::Static ? StripMnemonic(text) : QString();
 
     if (ctl.kind != ControlKind::GroupBox && ctl.kind != ControlKind::Static &&
         ctl.kind != ControlKind::Picture && ctl.kind != ControlKind::TabControl) {
       // Controls outside the Tab chain still take the focus when clicked.
       w->setFocusPolicy((ctl.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-    if ((ctl.style & WS_TABSTOP) != 0 && w->focusPolicy() != Qt::NoFocus) {
-      QWidget* focusTarget = ctl.kind == ControlKind::TabControl ? static_cast<TabControlWidget*>(w)->bar : w;
-      if (previousStop != nullptr) QWidget::setTabOrder(previousStop, focusTarget);
-      previousStop = focusTarget;
     }
     if ((ctl.style & WS_DISABLED) != 0) w->setEnabled(false);
     if ((ctl.style & WS_VISIBLE) == 0) w->hide();
@@ -234,18 +232,8 @@ void DialogWidget::Build() {
     controls.push_back(Control{w, ctl.id, std::move(wrapper)});
     ++index;
   }
-}
-
-void DialogWidget::RadioClicked(int index) {
-  // The group runs from the nearest WS_GROUP control at or before the button to the next one.
-  int start = index;
-  while (start > 0 && (LinkOf(controls[static_cast<std::size_t>(start)].widget)->control->style & WS_GROUP) == 0) --start;
-  for (std::size_t i = static_cast<std::size_t>(start); i < controls.size(); ++i) {
-    const DialogControl* ctl = LinkOf(controls[i].widget)->control;
-    if (static_cast<int>(i) != start && (ctl->style & WS_GROUP) != 0) break;
-    if (static_cast<int>(i) == index || ctl->kind != ControlKind::RadioButton) continue;
-    static_cast<QAbstractButton*>(controls[i].widget)->setChecked(false);
-  }
+  BuildTabChain();
+  ApplySpeech(*this);
 }
 
 bool DialogWidget::DialogKey(int key) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace sorvane::platform {
 
@@ -20,6 +21,17 @@ enum class ControlKind : std::uint8_t {
   TabControl,   // tab strip with a client area that hosts child dialogs
 };
 
+// What a screen reader is told about a control beyond its own text, kind and state. Labels are
+// named by their row, the control's position in the template (a label has no id of its own), so
+// the association is written down once instead of guessed from order or geometry.
+struct ControlSpeech {
+  int nameRow = -1;         // the label (or group box) whose text names the control; -1: none
+  int descriptionRow = -1;  // the label whose text describes it, its unit; -1: none
+  const char* name = nullptr;         // an own name, for a control that shows no text (a picture)
+  const char* description = nullptr;  // an own description, used when descriptionRow is -1
+  const char* groupName = nullptr;    // on a radio button that starts a group: the group's name
+};
+
 struct DialogControl {
   int id;  // -1 for controls nobody addresses
   ControlKind kind;
@@ -27,6 +39,7 @@ struct DialogControl {
   int x, y, cx, cy;  // dialog units
   const char* text;  // UTF-8; nullptr for none
   unsigned imageId = 0;  // bitmap of a Picture
+  ControlSpeech speech = {};
 };
 
 // One list entry of the template's initialisation data, added when the dialog initialises.
@@ -34,6 +47,15 @@ struct DialogInitItem {
   int controlId;
   const char* text;
 };
+
+// The text of a template row, for checking the rows speech data names at compile time; empty for
+// a row out of range or without text.
+constexpr std::string_view RowText(std::span<const DialogControl> controls, int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= controls.size() || controls[static_cast<std::size_t>(row)].text == nullptr) {
+    return {};
+  }
+  return controls[static_cast<std::size_t>(row)].text;
+}
 
 struct DialogTemplate {
   unsigned id;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -56,6 +57,9 @@ class TabBar : public QTabBar {
  public:
   explicit TabBar(QWidget* parent);
   std::function<void()> onUserChange;
+  // Selects the tab delta places on, wrapping, and notifies as a click on it does; nothing with
+  // fewer than two tabs.
+  void StepByUser(int delta);
 
  protected:
   QSize tabSizeHint(int index) const override;
@@ -109,7 +113,21 @@ class DialogWidget : public QWidget {
   int DluY(int dlu) const;
   void Build();
   QWidget* ControlById(int id) const;
+
+  // Radio groups and the keyboard (dialog_keys.cpp). A group runs in template order from a
+  // WS_GROUP control up to the next one; index is a position in controls.
+  std::pair<std::size_t, std::size_t> GroupOf(std::size_t index) const;  // [first, end)
+  // A click checked the radio button at index: the other buttons of its group are cleared.
   void RadioClicked(int index);
+  // An arrow key on the radio button at index: the next (or previous) enabled, visible radio
+  // button of its group, wrapping, takes the focus and, unless already checked, is clicked.
+  void RadioArrow(int index, bool forward);
+  // The one Tab stop of a group with a WS_TABSTOP radio button: the checked button, or the
+  // first when none is checked. The others take the focus only when clicked.
+  void UpdateGroupTabStop(std::size_t index);
+  // The Tab order: the WS_TABSTOP controls and the radio buttons of tab-stop groups, in template
+  // order. Run once the controls exist.
+  void BuildTabChain();
   // Enter, Esc and F1 on this dialog or its controls; true when consumed.
   bool DialogKey(int key);
 
@@ -121,6 +139,21 @@ class DialogWidget : public QWidget {
 };
 
 DialogWidget* DialogOf(const CWnd* wnd);
+
+// The first control under root that Tab would reach (visible, enabled, a Tab stop), in the
+// window's Tab order; nullptr when there is none.
+QWidget* FirstTabStop(QWidget* root);
+// Gives w the focus as the keyboard does, so that its focus frame shows.
+void FocusByKeyboard(QWidget* w);
+// Ctrl+Tab / Ctrl+PageDown and Ctrl+Shift+Tab / Ctrl+PageUp anywhere in a dialog window with a
+// tab control step that control as a click on the next or previous tab does; installed once.
+void InstallPageKeys();
+
+// Names, descriptions and roles for assistive technology, from the template's speech data
+// (accessible.cpp). ApplySpeech runs once the dialog's controls exist; the factory that shapes
+// the accessible tree is installed once.
+void ApplySpeech(DialogWidget& dialog);
+void InstallAccessibility();
 
 // The modal window of dlg from its template, built and initialised (OnInitDialog run) and
 // shown, centred; nullptr when the template is unknown or no QApplication exists.

@@ -87,6 +87,15 @@ void TabBar::keyPressEvent(QKeyEvent* event) {
 
 void TabBar::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
+void TabBar::StepByUser(int delta) {
+  const int n = count();
+  if (n < 2 || currentIndex() < 0) return;
+  const int step = ((delta % n) + n) % n;
+  if (step == 0) return;
+  setCurrentIndex((currentIndex() + step) % n);
+  if (onUserChange) onUserChange();
+}
+
 TabControlWidget::TabControlWidget(QWidget* parent) : QWidget(parent), bar(new TabBar(this)) {}
 
 void TabControlWidget::Relayout() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "platform/types.h"
 #include "presets/presets.h"
@@ -24,7 +25,18 @@ constexpr std::uint32_t kBox = kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | W
 // The report wraps at the box's width: no scroll bars, no horizontal scrolling.
 constexpr std::uint32_t kReport = kChild | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_TABSTOP;
 
-// Template order is also the tab order and decides where radio groups end.
+// The rows (positions in kControls) of the labels that name and describe the boxes and lists;
+// checked against their texts below.
+enum Row : int {
+  kModelLabel = 1, kDensityLabel, kAlphaLabel, kBetaLabel, kOrderLabel, kCenterWaveLabel, kCcdLabel, kFocalLabel,
+  kPixelSizeLabel, kPixelCountLabel, kSlitLabel,
+  kDensityUnit = 17,
+  kCenterWaveUnit = 24, kSlitUnit, kPixelSizeUnit, kFocalUnit,
+  kResultFrame = 29,
+};
+
+// Template order is also the tab order and decides where radio groups end. A box or list is read
+// out by the label of its row and described by its unit label.
 constexpr DialogControl kControls[] = {
     {-1, ControlKind::GroupBox, kFrame, 0, 0, 343, 241, nullptr},
     {-1, ControlKind::Static, kLabel, 14, 13, 31, 8, "谱仪型号:"},
@@ -38,32 +50,46 @@ constexpr DialogControl kControls[] = {
     {-1, ControlKind::Static, kLabel, 174, 66, 30, 8, "CCD像元:"},
     {-1, ControlKind::Static, kLabel, 174, 91, 24, 8, "像元数:"},
     {-1, ControlKind::Static, kLabel, 174, 116, 31, 8, "入射狭缝:"},
-    {IDC_MODEL, ControlKind::ComboBox, kList, 60, 10, 48, 97, nullptr},
-    {IDC_CCD, ControlKind::ComboBox, kList, 212, 10, 54, 82, nullptr},
-    {IDC_ALPHA, ControlKind::Edit, kBox, 60, 59, 40, 14, nullptr},
-    {IDC_BETA, ControlKind::Edit, kBox, 60, 80, 40, 14, nullptr},
-    {IDC_CENTER_WAVE, ControlKind::Edit, kBox, 60, 125, 40, 14, nullptr},
+    {IDC_MODEL, ControlKind::ComboBox, kList, 60, 10, 48, 97, nullptr, 0, {.nameRow = kModelLabel}},
+    {IDC_CCD, ControlKind::ComboBox, kList, 212, 10, 54, 82, nullptr, 0, {.nameRow = kCcdLabel}},
+    {IDC_ALPHA, ControlKind::Edit, kBox, 60, 59, 40, 14, nullptr, 0, {.nameRow = kAlphaLabel}},
+    {IDC_BETA, ControlKind::Edit, kBox, 60, 80, 40, 14, nullptr, 0, {.nameRow = kBetaLabel}},
+    {IDC_CENTER_WAVE, ControlKind::Edit, kBox, 60, 125, 40, 14, nullptr, 0,
+     {.nameRow = kCenterWaveLabel, .descriptionRow = kCenterWaveUnit}},
     {-1, ControlKind::Static, kLabel, 116, 40, 19, 8, "mm-1"},
-    {IDC_FOCAL, ControlKind::Edit, kBox, 212, 39, 40, 14, nullptr},
-    {IDC_PIXEL_SIZE, ControlKind::Edit, kBox, 212, 63, 40, 14, nullptr},
-    {IDC_SLIT, ControlKind::Edit, kBox, 212, 114, 40, 14, nullptr},
-    {IDC_PIXEL_COUNT, ControlKind::Edit, kBox, 212, 89, 40, 14, nullptr},
-    {IDC_ALPHA_UNIT, ControlKind::ComboBox, kList, 116, 60, 30, 94, nullptr},
-    {IDC_BETA_UNIT, ControlKind::ComboBox, kList, 116, 81, 30, 100, nullptr},
+    {IDC_FOCAL, ControlKind::Edit, kBox, 212, 39, 40, 14, nullptr, 0, {.nameRow = kFocalLabel, .descriptionRow = kFocalUnit}},
+    {IDC_PIXEL_SIZE, ControlKind::Edit, kBox, 212, 63, 40, 14, nullptr, 0,
+     {.nameRow = kPixelSizeLabel, .descriptionRow = kPixelSizeUnit}},
+    {IDC_SLIT, ControlKind::Edit, kBox, 212, 114, 40, 14, nullptr, 0, {.nameRow = kSlitLabel, .descriptionRow = kSlitUnit}},
+    {IDC_PIXEL_COUNT, ControlKind::Edit, kBox, 212, 89, 40, 14, nullptr, 0, {.nameRow = kPixelCountLabel}},
+    {IDC_ALPHA_UNIT, ControlKind::ComboBox, kList, 116, 60, 30, 94, nullptr, 0, {.nameRow = kAlphaLabel}},
+    {IDC_BETA_UNIT, ControlKind::ComboBox, kList, 116, 81, 30, 100, nullptr, 0, {.nameRow = kBetaLabel}},
     {-1, ControlKind::Static, kLabel, 116, 129, 11, 8, "nm"},
     {-1, ControlKind::Static, kLabel, 261, 118, 11, 8, "um"},
     {-1, ControlKind::Static, kLabel, 261, 65, 11, 8, "um"},
     {-1, ControlKind::Static, kLabel, 261, 41, 12, 8, "mm"},
-    {IDC_DENSITY, ControlKind::ComboBox, kEditableList, 60, 39, 48, 89, nullptr},
+    {IDC_DENSITY, ControlKind::ComboBox, kEditableList, 60, 39, 48, 89, nullptr, 0,
+     {.nameRow = kDensityLabel, .descriptionRow = kDensityUnit}},
     {-1, ControlKind::GroupBox, kFrame, 14, 144, 275, 62, "结果输出"},
     {IDC_CALCULATE, ControlKind::PushButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, 290, 148, 49, 58, "计算"},
-    {IDC_RESULT, ControlKind::Edit, kReport, 23, 155, 259, 46, nullptr},
-    {IDC_ORDER, ControlKind::ComboBox, kEditableList, 59, 104, 48, 90, nullptr},
+    {IDC_RESULT, ControlKind::Edit, kReport, 23, 155, 259, 46, nullptr, 0, {.nameRow = kResultFrame}},
+    {IDC_ORDER, ControlKind::ComboBox, kEditableList, 59, 104, 48, 90, nullptr, 0, {.nameRow = kOrderLabel}},
     {-1, ControlKind::Static, kLabel, 14, 211, 323, 29,
      "请在谱仪型号和CCD型号中进行选择，预设参数会自动填充，点击计算按钮可以得到对应结果，参数也可进行修改计算，"
      "其中在自定义模型中光栅参数的入射角，衍射角，中心波长需要由光栅计算功能确定3者关系，"
      "其余模型中只需输入中心波长即可。"},
 };
+
+constexpr bool Reads(int row, std::string_view text) { return platform::RowText(kControls, row) == text; }
+static_assert(Reads(kModelLabel, "谱仪型号:") && Reads(kDensityLabel, "光栅刻线N:") && Reads(kAlphaLabel, "入射角α:") &&
+              Reads(kBetaLabel, "衍射角β:") && Reads(kOrderLabel, "衍射级次m:") && Reads(kCenterWaveLabel, "中心波长 λ:") &&
+              Reads(kCcdLabel, "CCD型号:") && Reads(kFocalLabel, "焦距:") && Reads(kPixelSizeLabel, "CCD像元:") &&
+              Reads(kPixelCountLabel, "像元数:") && Reads(kSlitLabel, "入射狭缝:"));
+static_assert(Reads(kDensityUnit, "mm-1") && Reads(kCenterWaveUnit, "nm") && Reads(kFocalUnit, "mm") &&
+              Reads(kResultFrame, "结果输出"));
+// The two "um" labels: the slit's sits by the slit box, the pixel size's by the pixel-size box.
+static_assert(Reads(kSlitUnit, "um") && kControls[kSlitUnit].y == 118 && Reads(kPixelSizeUnit, "um") &&
+              kControls[kPixelSizeUnit].y == 65);
 
 using sorvane::CcdNames;
 using sorvane::SpectrometerModelNames;

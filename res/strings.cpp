@@ -15,6 +15,8 @@ const char kHelpBody[] =
     "像素带宽、单色带宽（FWHM）、起止波长和光谱范围。\n\n"
     "光栅计算：由光栅方程求入射角、衍射角或中心波长；并在波长（nm）、波数（cm-1）"
     "与光子能量（eV）之间换算。\n\n"
+    "键盘：Ctrl+Tab 或 Ctrl+PageDown 切换到下一页，Ctrl+Shift+Tab 或 Ctrl+PageUp 切换到上一页；"
+    "方向键在一组单选按钮中选择。\n\n"
     "本程序不读写任何文件。";
 
 const char kNoDisplayText[] = "无法连接到图形显示";

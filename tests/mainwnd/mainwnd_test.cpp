@@ -157,6 +157,59 @@ TEST_F(MainWindowTest, ArrowKeysOnTheTabsSwitchPagesToo) {
   EXPECT_FALSE(page105->isVisible());
 }
 
+// Ctrl+Tab / Ctrl+PageDown and Ctrl+Shift+Tab / Ctrl+PageUp, wherever the focus is in the window,
+// act as a click on the next or previous tab: the tab changes, its notification runs the window's
+// handler (which alone shows and hides pages), wrapping at either end. The page shown takes the
+// focus at its first Tab stop.
+TEST_F(MainWindowTest, PageKeysSwitchPagesFromAnywhereAsATabClickDoes) {
+  QTabBar* bar = TabBarOf(tab);
+  QWidget* report = Find<QWidget>(page103, sorvane::res::dlg103::IDC_RESULT);
+  QWidget* density = Find<QWidget>(page103, sorvane::res::dlg103::IDC_DENSITY);
+  QWidget* firstOf103 = Find<QWidget>(page103, sorvane::res::dlg103::IDC_MODEL);
+  QWidget* firstOf105 = Find<QWidget>(page105, sorvane::res::dlg105::IDC_DEGREES);
+  Type(density, "600");
+  struct Step {
+    QWidget* from;  // nullptr: wherever the last step left the focus
+    int key;
+    Qt::KeyboardModifiers mods;
+    int tab;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Step steps[] = {
+      {density, Qt::Key_Tab, ctrl, 1},    {nullptr, Qt::Key_Tab, ctrl, 0},         // wraps forward
+      {report, Qt::Key_Backtab, ctrlShift, 1},                                     // wraps back
+      {nullptr, Qt::Key_Tab, ctrlShift, 0},  {report, Qt::Key_PageDown, ctrl, 1},
+      {nullptr, Qt::Key_PageDown, ctrl, 0},  {bar, Qt::Key_PageUp, ctrl, 1},
+      {nullptr, Qt::Key_PageUp, ctrl, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " to tab " << step.tab);
+    QWidget* from = step.from != nullptr ? step.from : QApplication::focusWidget();
+    ASSERT_NE(from, nullptr);
+    from->setFocus(Qt::OtherFocusReason);
+    layer.ResetHandlerNesting();
+    PressKey(from, step.key, step.mods);
+    EXPECT_EQ(layer.DeepestHandlerNesting(), 1);
+    EXPECT_EQ(bar->currentIndex(), step.tab);
+    EXPECT_EQ(page103->isVisible(), step.tab == 0);
+    EXPECT_EQ(page105->isVisible(), step.tab == 1);
+    EXPECT_EQ(QApplication::focusWidget(), step.tab == 0 ? firstOf103 : firstOf105);
+  }
+  // The keys change no text; other modifiers are not page keys.
+  EXPECT_EQ(Text(density), "600");
+  PressKey(firstOf103, Qt::Key_PageDown, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(bar->currentIndex(), 0);
+  EXPECT_FALSE(EndResult(dlg).has_value());
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The first Tab stop has the focus when the window opens, with its frame drawn from the first
+// frame on: the window is marked as used from the keyboard.
+TEST_F(MainWindowTest, StartsWithTheFocusFrameOnTheFirstTabStop) {
+  EXPECT_EQ(main->focusWidget(), Find<QWidget>(page103, sorvane::res::dlg103::IDC_MODEL));
+  EXPECT_TRUE(main->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
 TEST_F(MainWindowTest, SelectionFromCodeRunsNoHandler) {
   TabBarOf(tab)->setCurrentIndex(1);
   // The pages follow only the user's clicks.
@@ -253,6 +306,8 @@ TEST_F(MainWindowTest, F1ShowsTheHelpBox) {
   EXPECT_NE(boxes[0].text.find("1.0.0"), std::string::npos);
   EXPECT_NE(boxes[0].text.find("谱仪参数计算"), std::string::npos);
   EXPECT_NE(boxes[0].text.find("光栅计算"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("Ctrl+Tab"), std::string::npos);
+  EXPECT_NE(boxes[0].text.find("Ctrl+PageUp"), std::string::npos);
   EXPECT_EQ(boxes[0].parent, main);
   EXPECT_FALSE(EndResult(dlg).has_value());
 }

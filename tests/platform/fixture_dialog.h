@@ -1,7 +1,9 @@
 #pragma once
 
 // A small dialog with one control of each kind, as a popup (kFixturePopup) and as a page
-// (kFixturePage), with handlers that count what reaches them.
+// (kFixturePage), with handlers that count what reaches them. Labels "长度 A" and "长度 B" name
+// boxes A and B (and "长度 B" the list too), the group box "单位" describes B, and the radio group
+// R0-R2 is named "角度单位".
 
 #include <functional>
 

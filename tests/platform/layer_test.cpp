@@ -2,6 +2,7 @@
 // keys, template layout.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -336,9 +337,6 @@ TEST_F(LayerTest, TemplateOrderNamesAndStyles) {
   QWidget* w = Host(dlg, kFixturePopup);
   ASSERT_NE(w, nullptr);
 
-  EXPECT_EQ(Find<QWidget>(w, IDC_A)->accessibleName(), QStringLiteral("长度 A"));
-  EXPECT_EQ(Find<QWidget>(w, IDC_B)->accessibleName(), QStringLiteral("长度 B"));
-  EXPECT_TRUE(Find<QWidget>(w, IDC_C)->accessibleName().isEmpty());
   EXPECT_EQ(w->findChildren<QLabel*>(QStringLiteral("-1")).size(), 0);
 
   // Tab order: the WS_TABSTOP controls in template order; C has no tab stop.
@@ -367,6 +365,130 @@ TEST_F(LayerTest, TemplateOrderNamesAndStyles) {
   EXPECT_EQ(dlg.GetDlgItem(IDC_LIST)->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL, 0);
   EXPECT_EQ(dlg.GetDlgItem(-1), nullptr);
   EXPECT_EQ(dlg.GetDlgItem(777), nullptr);
+}
+
+// The arrow keys inside a radio group, as the dialog manager handles them: the next or previous
+// enabled button of the group, wrapping, takes the focus and is clicked (the handler runs as for a
+// mouse click); they never leave the group.
+TEST_F(LayerTest, ArrowKeysMoveWithinTheRadioGroupWrappingAndClick) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto checkedId = [&]() {
+    int id = 0;
+    for (int r : {IDC_R0, IDC_R1, IDC_R2}) {
+      if (dynamic_cast<CButton*>(dlg.GetDlgItem(r))->GetCheck() != 0) id = id == 0 ? r : -1;
+    }
+    return id;  // -1: more than one
+  };
+  Click(w, IDC_R0);
+  ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>(w, IDC_R0));
+  struct Step {
+    int key;
+    int lands;  // the button focused and checked afterwards
+    int clicksOnR1;  // the handler count of R1 afterwards
+  };
+  const Step steps[] = {
+      {Qt::Key_Right, IDC_R1, 1}, {Qt::Key_Down, IDC_R2, 1}, {Qt::Key_Right, IDC_R0, 1},  // wraps forward
+      {Qt::Key_Left, IDC_R2, 1},  {Qt::Key_Up, IDC_R1, 2},   {Qt::Key_Up, IDC_R0, 2},
+  };
+  for (const Step& step : steps) {
+    PressKey(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(w, step.lands)) << "after key " << step.key;
+    EXPECT_EQ(checkedId(), step.lands) << "after key " << step.key;
+    EXPECT_EQ(dlg.radioClicks, step.clicksOnR1) << "after key " << step.key;
+  }
+  EXPECT_TRUE(w->testAttribute(Qt::WA_KeyboardFocusChange));  // the focus frame shows
+
+  // A disabled button is passed over; so is a hidden one.
+  dlg.GetDlgItem(IDC_R1)->EnableWindow(FALSE);
+  PressKey(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(checkedId(), IDC_R2);
+  dlg.GetDlgItem(IDC_R0)->ShowWindow(SW_HIDE);
+  PressKey(QApplication::focusWidget(), Qt::Key_Down);  // alone in its group now: nothing moves
+  EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>(w, IDC_R2));
+  EXPECT_EQ(checkedId(), IDC_R2);
+  EXPECT_EQ(dlg.radioClicks, 2);
+}
+
+// Tab reaches a radio group at its checked button only (its first when none is checked), in the
+// group's place in the template order, whether the check came from a click or from code.
+TEST_F(LayerTest, OnlyTheCheckedRadioButtonIsATabStop) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  QWidget* editList = Find<QWidget>(w, IDC_EDITLIST);
+  QWidget* button = Find<QWidget>(w, IDC_BUTTON);
+  auto tabFrom = [&](QWidget* from, bool back = false) {
+    from->setFocus(Qt::OtherFocusReason);
+    PressKey(from, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+  };
+  EXPECT_EQ(tabFrom(editList), Find<QWidget>(w, IDC_R0));  // none checked yet: the first
+  EXPECT_EQ(tabFrom(button, true), Find<QWidget>(w, IDC_R0));
+
+  dynamic_cast<CButton*>(dlg.GetDlgItem(IDC_R2))->SetCheck(1);
+  EXPECT_EQ(tabFrom(editList), Find<QWidget>(w, IDC_R2));
+  EXPECT_EQ(tabFrom(Find<QWidget>(w, IDC_R2)), button);
+  EXPECT_EQ(tabFrom(button, true), Find<QWidget>(w, IDC_R2));
+
+  Click(w, IDC_R1);
+  EXPECT_EQ(tabFrom(editList), Find<QWidget>(w, IDC_R1));
+  for (int id : {IDC_R0, IDC_R2}) EXPECT_EQ(Find<QWidget>(w, id)->focusPolicy(), Qt::ClickFocus) << id;
+}
+
+// What a screen reader is given: names and descriptions from the template's rows, the label tie,
+// radio buttons with their own role under their group's object, and a tree whose parents and
+// indexes agree whichever way it is walked.
+TEST_F(LayerTest, AccessibleNamesRolesAndRadioGroup) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto iface = [&](int id) { return QAccessible::queryAccessibleInterface(Find<QWidget>(w, id)); };
+
+  EXPECT_EQ(iface(IDC_A)->text(QAccessible::Name), QStringLiteral("长度 A"));
+  EXPECT_EQ(iface(IDC_B)->text(QAccessible::Name), QStringLiteral("长度 B"));
+  EXPECT_EQ(iface(IDC_B)->text(QAccessible::Description), QStringLiteral("单位"));
+  EXPECT_TRUE(iface(IDC_C)->text(QAccessible::Name).isEmpty());  // no row names it: no guess
+  // "长度 B" names a box and a list; the list is the one labelled by it.
+  QAccessibleInterface* list = iface(IDC_LIST);
+  const auto labels = list->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("长度 B"));
+  EXPECT_TRUE(iface(IDC_B)->relations(QAccessible::Label).isEmpty());
+
+  QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(w);
+  QAccessibleInterface* r1 = iface(IDC_R1);
+  EXPECT_EQ(r1->role(), QAccessible::RadioButton);
+  EXPECT_EQ(r1->text(QAccessible::Name), QStringLiteral("弧度"));
+  Click(w, IDC_R1);
+  EXPECT_TRUE(r1->state().checked);
+  EXPECT_FALSE(iface(IDC_R0)->state().checked);
+
+  QAccessibleInterface* group = r1->parent();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->role(), QAccessible::Grouping);
+  EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("角度单位"));
+  ASSERT_EQ(group->childCount(), 3);
+  EXPECT_EQ(group->child(1), r1);
+  EXPECT_EQ(group->indexOfChild(r1), 1);
+  EXPECT_EQ(group->parent(), dialog);
+  // The group takes its first button's place among the dialog's children, which walk both ways.
+  const int at = dialog->indexOfChild(group);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(dialog->child(at), group);
+  EXPECT_EQ(dialog->child(at + 1), iface(IDC_BUTTON));
+  for (int i = 0; i < dialog->childCount(); ++i) {
+    EXPECT_EQ(dialog->child(i)->parent(), dialog) << i;
+    EXPECT_EQ(dialog->indexOfChild(dialog->child(i)), i) << i;
+  }
+
+  // Pressing a radio button from assistive technology is a click.
+  QAccessibleActionInterface* action = iface(IDC_R2)->actionInterface();
+  ASSERT_NE(action, nullptr);
+  action->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(iface(IDC_R2)->state().checked);
+  EXPECT_FALSE(r1->state().checked);
 }
 
 TEST_F(LayerTest, MultiLineTextKeepsCrLfLineEnds) {
