@@ -117,6 +117,7 @@ void DialogWidget::UpdateGroupTabStop(std::size_t index) {
 
 void DialogWidget::BuildTabChain() {
   QWidget* previous = nullptr;
+  std::size_t stopsSet = controls.size();  // the group whose Tab stop was last chosen
   for (std::size_t i = 0; i < controls.size(); ++i) {
     QWidget* w = controls[i].widget;
     const DialogControl* ctl = LinkOf(w)->control;
@@ -124,7 +125,10 @@ void DialogWidget::BuildTabChain() {
     if (ctl->kind == ControlKind::RadioButton) {
       const auto [first, end] = GroupOf(i);
       chained = GroupHasTabStop(*this, first, end);
-      if (chained && i == first) UpdateGroupTabStop(i);
+      if (chained && stopsSet != first) {
+        UpdateGroupTabStop(i);
+        stopsSet = first;
+      }
     }
     if (!chained) continue;
     QWidget* target = ctl->kind == ControlKind::TabControl ? static_cast<TabControlWidget*>(w)->bar : w;
