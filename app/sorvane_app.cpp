@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/coverage_link.h"
 #include "ui/sorvane_dlg.h"
 
 BEGIN_MESSAGE_MAP(CSorvaneApp, CWinApp)
@@ -30,6 +31,7 @@ BOOL CSorvaneApp::InitInstance() {
   SetRegistryKey("应用程序向导生成的本地应用程序");
 
   CSorvaneDlg dlg;
+  CCoverageLink coverage(dlg);  // the coverage window, made when first asked for
   m_pMainWnd = &dlg;
   const INT_PTR nResponse = dlg.DoModal();
   (void)nResponse;  // OK and Cancel end the program alike

@@ -24,6 +24,8 @@
 #include "platform/dialog.h"
 #include "platform/dlgtemplate.h"
 
+class QAction;
+
 struct HICON__ {
   QIcon icon;  // every size of the icon; DrawIcon draws the one that fits the system icon size
 };
@@ -46,6 +48,8 @@ class WndLink : public QObject {
   const DialogControl* control = nullptr;  // nullptr for a dialog
   int index = -1;  // position in the dialog's template
   HICON bigIcon = nullptr, smallIcon = nullptr;
+  // An edit box's extra context-menu commands, in the order added; the actions belong to the dialog.
+  std::vector<std::pair<UINT, QAction*>> contextCommands;
 };
 
 WndLink* LinkOf(const QWidget* widget);

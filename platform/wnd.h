@@ -47,6 +47,15 @@ class CWnd : public CCmdTarget {
   // Ties this wrapper to the control with that id of parent; GetDlgItem(id) then returns it.
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
 
+  // Edit boxes: one more command at the end of the box's context menu, after the toolkit's own
+  // entries and a separator. Choosing it sends WM_COMMAND commandId to the dialog the box belongs
+  // to, as a menu command does (ON_COMMAND). A shortcut such as "Ctrl+I" (empty for none) raises
+  // the same command anywhere inside that dialog while it is shown, and the menu shows it. False
+  // for a window that is no edit box of a dialog, or a command id the box already has.
+  BOOL AppendContextCommand(UINT commandId, std::string_view text, std::string_view shortcut = {});
+  // Enables a command added above, or greys it out (its menu entry and its shortcut alike).
+  BOOL EnableContextCommand(UINT commandId, BOOL enable);
+
   // Destroys the window (and its children); the wrapper stays and m_hWnd becomes nullptr.
   BOOL DestroyWindow();
   // The default painting: the window's background only.

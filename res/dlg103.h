@@ -24,6 +24,11 @@ inline constexpr int IDC_DENSITY = 1019;       // groove density, editable list
 inline constexpr int IDC_CALCULATE = 1020;     // the Calculate button
 inline constexpr int IDC_RESULT = 1021;        // multi-line report box
 inline constexpr int IDC_ORDER = 1031;         // diffraction order, editable list
+
+// The report box's context-menu command that opens the coverage window, and its shortcut on the page.
+inline constexpr unsigned ID_COVERAGE = 0x8001;
+inline constexpr char kCoverageCommandText[] = "覆盖与像素表…";
+inline constexpr char kCoverageShortcut[] = "Ctrl+I";
 }  // namespace dlg103
 
 }  // namespace sorvane::res

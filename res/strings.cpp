@@ -17,6 +17,9 @@ const char kHelpBody[] =
     "与光子能量（eV）之间换算。\n\n"
     "键盘：Ctrl+Tab 或 Ctrl+PageDown 切换到下一页，Ctrl+Shift+Tab 或 Ctrl+PageUp 切换到上一页；"
     "方向键在一组单选按钮中选择。\n\n"
+    "覆盖与像素表：计算后，在结果框的右键菜单中选择“覆盖与像素表…”，或在谱仪参数计算页按 Ctrl+I，"
+    "打开一个窗口，查看探测器上每个像素的波长、波数与拉曼位移，级次重叠与分辨率估计，"
+    "并把像素表复制到剪贴板。\n\n"
     "本程序不读写任何文件。";
 
 const char kNoDisplayText[] = "无法连接到图形显示";

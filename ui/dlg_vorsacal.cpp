@@ -6,6 +6,7 @@
 #include "presets/presets.h"
 #include "res/dlg103.h"
 #include "ui/ddx.h"
+#include "ui/report_listener.h"
 
 #include <variant>
 
@@ -19,6 +20,7 @@ BEGIN_MESSAGE_MAP(CDlgVorsaCal, CDialog)
   ON_CBN_SELCHANGE(IDC_ALPHA_UNIT, OnCbnSelchangeAngleUnit)
   ON_CBN_SELCHANGE(IDC_BETA_UNIT, OnCbnSelchangeAngleUnit)
   ON_BN_CLICKED(IDC_CALCULATE, OnBnClickedCalculate)
+  ON_COMMAND(ID_COVERAGE, &CDlgVorsaCal::OnCoverage)
 END_MESSAGE_MAP()
 
 CDlgVorsaCal::CDlgVorsaCal() : CDialog(IDD, nullptr) {}
@@ -79,6 +81,12 @@ BOOL CDlgVorsaCal::OnInitDialog() {
   m_dPixelSize = ccd.pixelSize;
   m_nPixelCount = sorvane::TruncateToInt(ccd.pixelCount);
   UpdateData(FALSE);
+
+  // The coverage window shows the last report's calculation: there is none yet.
+  if (CWnd* report = GetDlgItem(IDC_RESULT)) {
+    report->AppendContextCommand(ID_COVERAGE, kCoverageCommandText, kCoverageShortcut);
+    report->EnableContextCommand(ID_COVERAGE, FALSE);
+  }
   return TRUE;
 }
 
@@ -149,10 +157,21 @@ void CDlgVorsaCal::OnBnClickedCalculate() {
   // first read it finds the same values.
   UpdateData(TRUE);
 
-  const sorvane::SpectrometerResult result = sorvane::CalculateSpectrometer(Input());
+  const sorvane::SpectrometerInput input = Input();
+  const sorvane::SpectrometerResult result = sorvane::CalculateSpectrometer(input);
   m_dAlpha = m_cbAlphaUnit.GetCurSel() == sorvane::kDegrees ? sorvane::RadToDeg(result.alpha) : result.alpha;
   m_dBeta = m_cbBetaUnit.GetCurSel() == sorvane::kDegrees ? sorvane::RadToDeg(result.beta) : result.beta;
   UpdateData(FALSE);
 
-  if (CWnd* report = GetDlgItem(IDC_RESULT)) report->SetWindowText(sorvane::FormatSpectrometerReport(result));
+  CWnd* report = GetDlgItem(IDC_RESULT);
+  if (report == nullptr) return;
+  report->SetWindowText(sorvane::FormatSpectrometerReport(result));
+  m_lastReportInput = input;
+  report->EnableContextCommand(ID_COVERAGE, TRUE);
+  if (m_pReportListener != nullptr) m_pReportListener->OnReportWritten(input);
+}
+
+// The command is enabled only once a report stands, but its shortcut may race a first Calculate.
+void CDlgVorsaCal::OnCoverage() {
+  if (m_lastReportInput && m_pReportListener != nullptr) m_pReportListener->OnCoverageRequested(*m_lastReportInput);
 }

@@ -5,8 +5,10 @@
 #include "platform/platform.h"
 #include "res/dlg103.h"
 
-namespace sorvane {
-struct SpectrometerInput;
+#include "calc/spectrometer.h"
+
+namespace sorvane::ui {
+class ReportListener;
 }
 
 // The spectrometer parameter page: picks a model and a detector, fills in their values and
@@ -18,6 +20,11 @@ class CDlgVorsaCal : public CDialog {
   CDlgVorsaCal();
   ~CDlgVorsaCal() override;
 
+  // The input of the last Calculate that wrote a report; empty until the first.
+  const std::optional<sorvane::SpectrometerInput>& LastReportInput() const { return m_lastReportInput; }
+  // Told of each report and of the user's request for the coverage window; nullptr for nobody.
+  void SetReportListener(sorvane::ui::ReportListener* listener) { m_pReportListener = listener; }
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -26,6 +33,7 @@ class CDlgVorsaCal : public CDialog {
   void OnCbnSelchangeCcd();
   void OnCbnSelchangeAngleUnit();
   void OnBnClickedCalculate();
+  void OnCoverage();
 
   double m_dDensity = 0;  // lines/mm
   double m_dAlpha = 0;  // in the unit of list IDC_ALPHA_UNIT
@@ -52,6 +60,9 @@ class CDlgVorsaCal : public CDialog {
   void ExchangeBoxes(CDataExchange* pDX, std::optional<FilledBy> only);
   // Shows the members of the boxes that source fills, and writes no other box.
   void ShowBoxes(FilledBy source);
+
+  std::optional<sorvane::SpectrometerInput> m_lastReportInput;
+  sorvane::ui::ReportListener* m_pReportListener = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

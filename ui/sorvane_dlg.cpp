@@ -67,6 +67,9 @@ void CSorvaneDlg::InitTabPages() {
 
   for (const PageEntry& entry : kPages) {
     m_pages.push_back(entry.make());
+    if (auto* spectrometer = dynamic_cast<CDlgVorsaCal*>(m_pages.back().get())) {
+      spectrometer->SetReportListener(m_pReportListener);
+    }
     m_pages.back()->Create(entry.templateId, &m_tab);
   }
 

@@ -6,6 +6,10 @@
 #include "platform/platform.h"
 #include "res/dlg102.h"
 
+namespace sorvane::ui {
+class ReportListener;
+}
+
 // The main window: a tab control hosting the pages, the optical-path diagram and the banner.
 // It calculates nothing; it only shows the page of the selected tab.
 class CSorvaneDlg : public CDialogEx {
@@ -13,6 +17,9 @@ class CSorvaneDlg : public CDialogEx {
   enum { IDD = sorvane::res::dlg102::IDD_MAIN };
   explicit CSorvaneDlg(CWnd* pParent = nullptr);
   ~CSorvaneDlg() override;
+
+  // Hands the spectrometer page's reports to listener; set before the window is created.
+  void SetReportListener(sorvane::ui::ReportListener* listener) { m_pReportListener = listener; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -26,6 +33,7 @@ class CSorvaneDlg : public CDialogEx {
   HICON m_hIcon;
   CTabCtrl m_tab;
   std::vector<std::unique_ptr<CDialog>> m_pages;  // in tab order; made by InitTabPages
+  sorvane::ui::ReportListener* m_pReportListener = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CFixtureDlg, CDialog)
   ON_CBN_SELCHANGE(IDC_LIST, OnList)
   ON_CBN_SELCHANGE(IDC_EDITLIST, OnEditList)
   ON_EN_CHANGE(IDC_EDITLIST, OnEditListText)
+  ON_COMMAND(kCommand, &CFixtureDlg::OnCommand)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDerivedDlg, CFixtureDlg)

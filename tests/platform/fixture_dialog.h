@@ -16,6 +16,7 @@ inline constexpr unsigned kFixturePopup = 9001, kFixturePage = 9002, kFixtureLar
 inline constexpr int IDC_A = 2001, IDC_B = 2002, IDC_C = 2003, IDC_LIST = 2010, IDC_EDITLIST = 2011,
                      IDC_R0 = 2020, IDC_R1 = 2021, IDC_R2 = 2022, IDC_BUTTON = 2030, IDC_OTHER = 2031,
                      IDC_REPORT = 2040;
+inline constexpr UINT kCommand = 0x8001;  // a menu command, as a context-menu entry raises it
 
 void RegisterTemplates();
 
@@ -23,7 +24,7 @@ class CFixtureDlg : public CDialog {
  public:
   explicit CFixtureDlg(UINT id = kFixturePopup) : CDialog(id, nullptr) {}
 
-  int clicks = 0, otherClicks = 0, radioClicks = 0, listChanges = 0, editListChanges = 0, textChanges = 0;
+  int clicks = 0, otherClicks = 0, radioClicks = 0, listChanges = 0, editListChanges = 0, textChanges = 0, commands = 0;
   std::function<void(CDataExchange*)> exchange;  // the bindings of a run, when a test sets them
 
   void OnButton() { ++clicks; }
@@ -32,6 +33,7 @@ class CFixtureDlg : public CDialog {
   void OnList() { ++listChanges; }
   void OnEditList() { ++editListChanges; }
   void OnEditListText() { ++textChanges; }
+  void OnCommand() { ++commands; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 #include <stdexcept>
@@ -501,6 +503,80 @@ TEST_F(LayerTest, MultiLineTextKeepsCrLfLineEnds) {
   CString back;
   report->GetWindowText(back);
   EXPECT_EQ(back, "第一行\r\n第二行");
+}
+
+// A key pressed with the focus in w, as the shortcut of its dialog sees it.
+void PressWithFocusIn(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
+  QApplication::setActiveWindow(w->window());
+  w->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
+}
+
+// The context menu a right click opens on an edit box (the request the toolkit makes of it).
+QMenu* OpenContextMenu(QWidget* edit) {
+  auto* text = qobject_cast<QPlainTextEdit*>(edit);
+  QWidget* target = text != nullptr ? text->viewport() : edit;
+  const QPoint pos = target->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+  QApplication::sendEvent(target, &event);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+TEST_F(LayerTest, ContextCommandsFollowTheToolkitsEntriesAndReachTheDialog) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  CWnd* report = dlg.GetDlgItem(IDC_REPORT);
+  EXPECT_FALSE(dlg.GetDlgItem(IDC_LIST)->AppendContextCommand(kCommand, "更多…")) << "a list is no edit box";
+  ASSERT_TRUE(report->AppendContextCommand(kCommand, "更多…", "Ctrl+I"));
+  EXPECT_FALSE(report->AppendContextCommand(kCommand, "再一次")) << "one entry per command id";
+  EXPECT_FALSE(dlg.GetDlgItem(IDC_A)->EnableContextCommand(kCommand, TRUE)) << "the command is the report's";
+
+  QMenu* menu = OpenContextMenu(Find<QWidget>(w, IDC_REPORT));
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_GE(actions.size(), 3);
+  EXPECT_FALSE(actions[0]->isSeparator()) << "the toolkit's own entries come first";
+  EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+  QAction* ours = actions.back();
+  EXPECT_EQ(U8(ours->text()), "更多…");
+  EXPECT_EQ(ours->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(ours).center());
+  EXPECT_EQ(dlg.commands, 1);
+  Pump();
+
+  // The shortcut works from any control of the dialog.
+  PressWithFocusIn(Find<QWidget>(w, IDC_A), Qt::Key_I, Qt::ControlModifier);
+  PressWithFocusIn(Find<QWidget>(w, IDC_LIST), Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(dlg.commands, 3);
+
+  // Greyed out: the entry stays in the menu, and neither it nor the shortcut reaches the dialog.
+  ASSERT_TRUE(report->EnableContextCommand(kCommand, FALSE));
+  menu = OpenContextMenu(Find<QWidget>(w, IDC_REPORT));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->actions().back()->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().back()).center());
+  menu->close();
+  PressWithFocusIn(Find<QWidget>(w, IDC_A), Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(dlg.commands, 3);
+
+  // A single-line box takes commands too, and a second dialog's shortcut stays in its dialog.
+  ASSERT_TRUE(dlg.GetDlgItem(IDC_B)->AppendContextCommand(kCommand, "行内"));
+  menu = OpenContextMenu(Find<QWidget>(w, IDC_B));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(U8(menu->actions().back()->text()), "行内");
+  menu->actions().back()->trigger();
+  menu->close();
+  EXPECT_EQ(dlg.commands, 4);
+  Pump();
+
+  CFixtureDlg other;
+  QWidget* o = Host(other, kFixturePopup);
+  ASSERT_NE(o, nullptr);
+  ASSERT_TRUE(report->EnableContextCommand(kCommand, TRUE));
+  PressWithFocusIn(Find<QWidget>(o, IDC_A), Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(dlg.commands, 4);
+  EXPECT_EQ(other.commands, 0);
 }
 
 TEST_F(LayerTest, DialogUnitsFollowTheDialogFont) {

@@ -1,0 +1,25 @@
+#pragma once
+
+// Wires the spectrometer page's reports to the coverage window: the window is made the first time
+// the user asks for it, as a window of the main window, and every later report is shown in it.
+
+#include "ui/report_listener.h"
+#include "viewer/coverage_viewer.h"
+
+class CSorvaneDlg;
+
+class CCoverageLink final : public sorvane::ui::ReportListener {
+ public:
+  // Registers itself with main, which it must outlive until main's window is gone.
+  explicit CCoverageLink(CSorvaneDlg& main);
+  ~CCoverageLink() override;
+
+  void OnReportWritten(const sorvane::SpectrometerInput& input) override;
+  void OnCoverageRequested(const sorvane::SpectrometerInput& input) override;
+
+  const sorvane::viewer::CoverageViewer& Viewer() const { return m_viewer; }
+
+ private:
+  CSorvaneDlg& m_main;
+  sorvane::viewer::CoverageViewer m_viewer;
+};

@@ -1,0 +1,429 @@
+// The coverage window as a user meets it from the main window: the report box's context menu and
+// Ctrl+I, what it shows for a calculation, the laser box, copying, the keyboard, and its life
+// with the main window.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "app/coverage_link.h"
+#include "calc/numtext.h"
+#include "calc/setup.h"
+#include "platform/resources.h"
+#include "res/dlg103.h"
+#include "tests/support/ui_fixture.h"
+#include "ui/dlg_vorsacal.h"
+#include "ui/sorvane_dlg.h"
+#include "viewer/coverage_text.h"
+#include "viewer/coverage_window.h"
+#include "viewer/pixel_table.h"
+
+namespace {
+
+using namespace sorvane::res::dlg103;
+using sorvane::viewer::CoverageWindow;
+using sorvane::viewer::PlotQuantity;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class CoverageWindowTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    main = ShowMain(dlg);
+    ASSERT_NE(main, nullptr);
+    page = FindDialog(main, IDD_VORSACAL);
+    ASSERT_NE(page, nullptr);
+    report = Find<QPlainTextEdit>(page, IDC_RESULT);
+    ASSERT_NE(report, nullptr);
+  }
+  void TearDown() override {
+    dlg.DestroyWindow();
+    UiTest::TearDown();
+  }
+
+  CDlgVorsaCal* Page() const { return dynamic_cast<CDlgVorsaCal*>(CWnd::FromWidget(page)); }
+  CoverageWindow* Window() const { return link.Viewer().Window(); }
+  static int CoverageWindows() {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += dynamic_cast<CoverageWindow*>(w) != nullptr ? 1 : 0;
+    return n;
+  }
+
+  void Calculate() { Click(page, IDC_CALCULATE); }
+
+  // The report box's context menu, opened as a right click opens it.
+  QMenu* ReportMenu() {
+    QWidget* viewport = report->viewport();
+    const QPoint pos = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  void ChooseCoverageEntry() {
+    QMenu* menu = ReportMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* entry = menu->actions().back();
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    if (menu->isVisible()) menu->close();
+    Pump();
+  }
+  // Ctrl+I with the keyboard focus in w, a control of the page.
+  void CtrlI(QWidget* w) {
+    QApplication::setActiveWindow(main);
+    w->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
+    Pump();
+  }
+
+  // The texts of the window's summary, one per label.
+  static std::vector<std::string> SummaryTexts(const CoverageWindow* w) {
+    std::vector<std::string> texts;
+    for (const QLabel* l : w->SummaryPanel()->findChildren<QLabel*>()) texts.push_back(U8(l->text()));
+    return texts;
+  }
+  static bool Shows(const CoverageWindow* w, const std::string& text) {
+    for (const std::string& t : SummaryTexts(w)) {
+      if (t == text) return true;
+    }
+    return false;
+  }
+  static std::string Cell(const CoverageWindow* w, int row, int column) {
+    const QAbstractItemModel* m = w->TableView()->model();
+    return U8(m->data(m->index(row, column)).toString());
+  }
+
+  CSorvaneDlg dlg;
+  CCoverageLink link{dlg};
+  QWidget* main = nullptr;
+  QWidget* page = nullptr;
+  QPlainTextEdit* report = nullptr;
+};
+
+TEST_F(CoverageWindowTest, NothingOfItExistsAndItsEntryIsGreyUntilACalculate) {
+  EXPECT_EQ(CoverageWindows(), 0) << "built at start-up";
+  QMenu* menu = ReportMenu();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_GE(actions.size(), 3);
+  EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+  EXPECT_EQ(U8(actions.back()->text()), "覆盖与像素表…");
+  EXPECT_EQ(actions.back()->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+  EXPECT_FALSE(actions.back()->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(actions.back()).center());
+  if (menu->isVisible()) menu->close();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  EXPECT_EQ(CoverageWindows(), 0);
+  EXPECT_FALSE(Page()->LastReportInput().has_value());
+
+  // A report enables it; the window is still made only when asked for.
+  Calculate();
+  EXPECT_EQ(CoverageWindows(), 0);
+  menu = ReportMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->actions().back()->isEnabled());
+  menu->close();
+
+  // The help names both ways in.
+  const std::string& help = sorvane::platform::HelpText();
+  EXPECT_NE(help.find("“覆盖与像素表…”"), std::string::npos);
+  EXPECT_NE(help.find("Ctrl+I"), std::string::npos);
+}
+
+TEST_F(CoverageWindowTest, TheEntryShowsTheLastCalculationAsTheCoreComputesIt) {
+  Calculate();
+  ChooseCoverageEntry();
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(U8(w->windowTitle()), "Sorvane — 覆盖与像素表");
+  EXPECT_EQ(w->parentWidget(), main) << "owned by the main window";
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_FALSE(w->isModal());
+
+  // The page's last Calculate, which is the start-up state read as the core's setup reads it.
+  const sorvane::SpectrometerInput want = *sorvane::PageInput(0, 0);
+  const sorvane::SpectrometerInput& got = w->Input();
+  ASSERT_TRUE(Page()->LastReportInput().has_value());
+  for (const auto& [a, b] : {std::pair{got.alpha, want.alpha}, {got.beta, want.beta}, {got.density, want.density},
+                             {got.centerWavelength, want.centerWavelength}, {got.focalLength, want.focalLength},
+                             {got.pixelSize, want.pixelSize}, {got.slitWidth, want.slitWidth},
+                             {Page()->LastReportInput()->alpha, want.alpha}}) {
+    EXPECT_TRUE(SameBits(a, b)) << a << " vs " << b;
+  }
+  EXPECT_EQ(got.pixelCount, 2000);
+  const sorvane::SpectrometerResult r = sorvane::CalculateSpectrometer(want);
+
+  // The table: every pixel, the CSV's columns, the report's ends.
+  QAbstractItemModel* model = w->TableView()->model();
+  ASSERT_EQ(model->rowCount(), 2000);
+  ASSERT_EQ(model->columnCount(), 7);
+  EXPECT_EQ(U8(model->headerData(3, Qt::Horizontal).toString()), "波长 (nm)");
+  EXPECT_EQ(U8(model->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString()), "wavelength_nm");
+  EXPECT_EQ(Cell(w, 0, 0), "1");
+  EXPECT_EQ(Cell(w, 0, 1), "-999");
+  EXPECT_EQ(Cell(w, 0, 3), "446.5660");
+  EXPECT_EQ(Cell(w, 1999, 0), "2000");
+  EXPECT_EQ(Cell(w, 1999, 3), "550.9398");
+  EXPECT_EQ(Cell(w, 999, 1), "0");
+  EXPECT_EQ(Cell(w, 999, 5), sorvane::FormatFixed4(w->Summary().centerBandwidth.value()));
+
+  // The plot: every pixel, its ends the report's wavelengths bit for bit.
+  const auto& samples = w->Plot()->Samples();
+  ASSERT_EQ(samples.size(), 2000u);
+  EXPECT_TRUE(SameBits(samples.front().y, r.startWavelength));
+  EXPECT_TRUE(SameBits(samples.back().y, r.endWavelength));
+  EXPECT_EQ(w->Plot()->Quantity(), PlotQuantity::kWavelength);
+  EXPECT_TRUE(w->Plot()->isVisible());
+  EXPECT_FALSE(w->ProblemLabel()->isVisible());
+  EXPECT_EQ(U8(w->ReadoutLabel()->text()).rfind("像素 1000(偏移 0)  λ 500.0000 nm", 0), 0u) << U8(w->ReadoutLabel()->text());
+
+  // The summary in the core's formats.
+  EXPECT_TRUE(Shows(w, "446.5660 – 550.9398 nm"));
+  EXPECT_TRUE(Shows(w, "0.1745 nm(受狭缝限制)"));
+  EXPECT_FALSE(w->ShiftAxisButton()->isEnabled()) << "no laser, no shift";
+}
+
+TEST_F(CoverageWindowTest, CopyPutsTheSelectedRowsOrAllOnTheClipboard) {
+  Calculate();
+  ChooseCoverageEntry();
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const std::string all = sorvane::viewer::PixelTsv(w->Table(), {});
+
+  clipboard->clear();
+  Click(w->CopyButton());
+  EXPECT_EQ(U8(clipboard->text()), all);
+
+  // A click on pixel 3, Shift+click on pixel 5: three rows, with the header.
+  QTableView* view = w->TableView();
+  const auto clickRow = [view](int row, Qt::KeyboardModifiers mods) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, view->visualRect(view->model()->index(row, 2)).center());
+  };
+  clickRow(2, Qt::NoModifier);
+  clickRow(4, Qt::ShiftModifier);
+  Click(w->CopyButton());
+  const std::vector<std::size_t> rows{2, 3, 4};
+  EXPECT_EQ(U8(clipboard->text()), sorvane::viewer::PixelTsv(w->Table(), rows));
+  EXPECT_EQ(U8(clipboard->text()).substr(0, 6), "pixel\t");
+  EXPECT_EQ(U8(w->findChild<QLabel*>(QStringLiteral("copyNote"))->text()), "已复制选中的 3 行");
+
+  // Ctrl+C in the table copies the same rows, not one cell.
+  clipboard->clear();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(U8(clipboard->text()), sorvane::viewer::PixelTsv(w->Table(), rows));
+  // The plot's cursor follows the table's current row.
+  EXPECT_EQ(w->Plot()->CursorRow(), 4u);
+}
+
+TEST_F(CoverageWindowTest, CtrlIAnywhereOnThePageOpensOrRaisesTheOneWindow) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  Type(w->LaserBox(), "532");
+
+  // Esc closes it; Ctrl+I from another control, the report box itself included, brings the same one back.
+  QTest::keyClick(w->LaserBox(), Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  for (int id : {IDC_MODEL, IDC_RESULT}) {
+    CtrlI(Find<QWidget>(page, id));
+    EXPECT_EQ(Window(), w);
+    EXPECT_TRUE(w->isVisible()) << id;
+  }
+  EXPECT_EQ(CoverageWindows(), 1);
+  EXPECT_EQ(U8(w->LaserBox()->text()), "532") << "the laser line stays for the next opening";
+  Click(w->findChild<QPushButton*>(QStringLiteral("close")));
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(CoverageWindowTest, ALaterCalculateUpdatesTheOpenWindowAndAPickAloneDoesNot) {
+  Calculate();
+  ChooseCoverageEntry();
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Cell(w, 0, 3), "446.5660");
+
+  Pick(page, IDC_MODEL, 1);  // Vorsa-300: the report, and so the window, stay until Calculate
+  EXPECT_EQ(w->Input().modelRow, 0);
+  EXPECT_EQ(Cell(w, 0, 3), "446.5660");
+
+  Calculate();
+  const sorvane::SpectrometerResult r = sorvane::CalculateSpectrometer(*Page()->LastReportInput());
+  EXPECT_EQ(w->Input().modelRow, 1);
+  EXPECT_EQ(Cell(w, 0, 3), sorvane::FormatFixed4(r.startWavelength));
+  EXPECT_EQ(Cell(w, 1999, 3), sorvane::FormatFixed4(r.endWavelength));
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().back().y, r.endWavelength));
+
+  // Closed, it still follows, so it opens on the report that stands.
+  w->close();
+  Type(page, IDC_PIXEL_COUNT, "1024");
+  Calculate();
+  EXPECT_EQ(w->TableView()->model()->rowCount(), 1024);
+}
+
+TEST_F(CoverageWindowTest, TypingALaserLineRecomputesAtOnce) {
+  Calculate();
+  ChooseCoverageEntry();
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  const std::vector<std::string> before = SummaryTexts(w);
+
+  Type(w->LaserBox(), "532");
+  EXPECT_NE(SummaryTexts(w), before);
+  EXPECT_TRUE(Shows(w, "532.0000 nm"));
+  EXPECT_TRUE(Shows(w, "激光线落在探测器的波长范围内：瑞利散射光会直接照到探测器。"));
+  EXPECT_EQ(w->TableView()->model()->columnCount(), 8);
+  EXPECT_EQ(U8(w->TableView()->model()->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString()), "shift_cm1");
+  EXPECT_TRUE(w->ShiftAxisButton()->isEnabled());
+  EXPECT_TRUE(w->ShiftAxisButton()->isChecked()) << "a laser line just given shows its shifts";
+  ASSERT_EQ(w->Plot()->Quantity(), PlotQuantity::kShift);
+  const sorvane::PixelRow first = sorvane::PixelRowAt(w->Table(), 0);
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().front().y, *first.shift));
+  EXPECT_NE(U8(w->ReadoutLabel()->text()).find("拉曼位移"), std::string::npos);
+
+  // The wavelength axis again, by the user's choice; the laser stays.
+  Click(w->WavelengthAxisButton());
+  EXPECT_EQ(w->Plot()->Quantity(), PlotQuantity::kWavelength);
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().front().y, first.wavelength));
+
+  // No positive wavelength: no laser, said beside the box.
+  Type(w->LaserBox(), "-5");
+  EXPECT_EQ(U8(w->findChild<QLabel*>(QStringLiteral("laserNote"))->text()), sorvane::viewer::kLaserRejected);
+  EXPECT_EQ(w->TableView()->model()->columnCount(), 7);
+  EXPECT_FALSE(w->ShiftAxisButton()->isEnabled());
+  Type(w->LaserBox(), "");
+  EXPECT_EQ(SummaryTexts(w), before);
+  EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("laserNote"))->text().isEmpty());
+}
+
+TEST_F(CoverageWindowTest, NonFiniteFiguresShowADashAndAnExplanationInsteadOfThePlot) {
+  struct Case {
+    int box;
+    const char* text;
+    const char* explanation;
+  };
+  const Case cases[] = {
+      {IDC_CENTER_WAVE, "5000", "反正弦"},  // beyond the grating's reach: asin of more than 1
+      {IDC_PIXEL_COUNT, "1", "像元数少于 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Pick(page, IDC_MODEL, 0);
+    Type(page, c.box, c.text);
+    Calculate();
+    CtrlI(Find<QWidget>(page, IDC_FOCAL));
+    CoverageWindow* w = Window();
+    ASSERT_NE(w, nullptr);
+    Type(w->LaserBox(), "532");
+    EXPECT_TRUE(w->ProblemLabel()->isVisible());
+    EXPECT_FALSE(w->Plot()->isVisible());
+    EXPECT_NE(U8(w->ProblemLabel()->text()).find(c.explanation), std::string::npos) << U8(w->ProblemLabel()->text());
+    EXPECT_EQ(U8(w->ReadoutLabel()->text()), "—");
+    EXPECT_TRUE(Shows(w, "—"));
+    for (const std::string& t : SummaryTexts(w)) {
+      EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+      EXPECT_EQ(t.find("inf"), std::string::npos) << t;
+    }
+    EXPECT_FALSE(w->WavelengthAxisButton()->isEnabled());
+    EXPECT_FALSE(w->ShiftAxisButton()->isEnabled());
+    Click(w->CopyButton());  // a table of NaN (or none) copies, no crash
+    EXPECT_EQ(U8(QGuiApplication::clipboard()->text()), sorvane::viewer::PixelTsv(w->Table(), {}));
+    w->close();
+    Type(page, c.box, c.box == IDC_CENTER_WAVE ? "500" : "2000");
+  }
+  // Good figures again: the plot is back.
+  Calculate();
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Plot()->HasCurve());
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  EXPECT_TRUE(w->Plot()->isVisible());
+}
+
+TEST_F(CoverageWindowTest, EveryControlHasANameAndTheKeyboardReachesThemAndTheCursor) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  QApplication::setActiveWindow(w);
+  Type(w->LaserBox(), "532");
+
+  // Tab from the laser box goes round every control that takes the focus, and each has a name.
+  w->LaserBox()->setFocus(Qt::TabFocusReason);
+  std::vector<QString> chain;
+  for (QWidget* at = w->LaserBox(); chain.size() < 20;) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(at);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << U8(at->objectName());
+    chain.push_back(at->objectName());
+    at = at->nextInFocusChain();
+    while ((at->focusPolicy() & Qt::TabFocus) == 0 || !at->isVisibleTo(w) || !at->isEnabled() ||
+           (qobject_cast<QRadioButton*>(at) != nullptr && !static_cast<QRadioButton*>(at)->isChecked())) {
+      at = at->nextInFocusChain();
+    }
+    if (at == w->LaserBox()) break;
+  }
+  const std::vector<QString> want{"laser", "summaryScroll", "axisShift", "plot", "pixelTable", "copy", "close"};
+  EXPECT_EQ(chain, want);
+  EXPECT_FALSE(w->Plot()->accessibleDescription().isEmpty());
+
+  // The cursor by keys: one pixel, ten pixels, the ends; the readout follows.
+  {
+    auto* plot = w->Plot();
+    plot->setFocus(Qt::TabFocusReason);
+    const std::size_t centre = plot->CursorRow();
+    EXPECT_EQ(centre, 999u);
+    QTest::keyClick(plot, Qt::Key_Right);
+    EXPECT_EQ(plot->CursorRow(), 1000u);
+    EXPECT_EQ(U8(w->ReadoutLabel()->text()).rfind("像素 1001(偏移 1)", 0), 0u);
+    QTest::keyClick(plot, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(plot->CursorRow(), 990u);
+    QTest::keyClick(plot, Qt::Key_End);
+    EXPECT_EQ(plot->CursorRow(), 1999u);
+    QTest::keyClick(plot, Qt::Key_Right);
+    EXPECT_EQ(plot->CursorRow(), 1999u);
+    QTest::keyClick(plot, Qt::Key_Home);
+    EXPECT_EQ(plot->CursorRow(), 0u);
+    EXPECT_NE(U8(plot->accessibleDescription()).find("像素 1(偏移 -999)"), std::string::npos);
+    // The pointer too.
+    const QPointF at(plot->width() - 2, plot->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, at, plot->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &move);
+    EXPECT_EQ(plot->CursorRow(), 1999u);
+  }
+  // Space on the focused copy button copies.
+  QGuiApplication::clipboard()->clear();
+  w->CopyButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w->CopyButton(), Qt::Key_Space);
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(CoverageWindowTest, ClosingTheMainWindowTakesTheCoverageWindowWithIt) {
+  Calculate();
+  ChooseCoverageEntry();
+  ASSERT_NE(Window(), nullptr);
+  dlg.DestroyWindow();
+  Pump();
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(CoverageWindows(), 0);
+}
+
+}  // namespace

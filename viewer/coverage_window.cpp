@@ -1,0 +1,411 @@
+#include "viewer/coverage_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calc/numtext.h"
+#include "viewer/coverage_text.h"
+#include "viewer/pixel_table.h"
+#include "viewer/pixel_table_model.h"
+
+namespace sorvane::viewer {
+namespace {
+
+QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const QColor kWarning(0xA3, 0x2A, 0x0A);
+
+QLabel* NewLabel(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+QLabel* WrappingLabel(const QString& text, QWidget* parent) {
+  QLabel* l = NewLabel(text, parent);
+  l->setWordWrap(true);
+  return l;
+}
+
+void Colour(QLabel* label, const QColor& colour) {
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  label->setPalette(pal);
+}
+
+}  // namespace
+
+// A modeless dialog as the desktop knows one: kept above its owner (the window manager is told
+// whose it is), yet with the buttons to maximise it for a larger plot.
+CoverageWindow::CoverageWindow(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("coverageWindow"));
+  setWindowTitle(QStringLiteral("Sorvane — 覆盖与像素表"));
+  setAccessibleName(windowTitle());
+  const QFontMetrics fm(font());
+
+  // The laser line and what the order overlap means.
+  auto* laserCaption = NewLabel(QStringLiteral("激光波长 (nm):"), this);
+  m_laser = new QLineEdit(this);
+  m_laser->setObjectName(QStringLiteral("laser"));
+  m_laser->setAccessibleName(QStringLiteral("激光波长 (nm)"));
+  m_laser->setAccessibleDescription(QStringLiteral("空表示没有激光；改动后立即重算"));
+  m_laser->setPlaceholderText(QStringLiteral("无"));
+  m_laser->setFixedWidth(fm.horizontalAdvance(QStringLiteral("0000.0000")) + fm.height());
+  laserCaption->setBuddy(m_laser);
+  m_laserNote = NewLabel(QString(), this);
+  m_laserNote->setObjectName(QStringLiteral("laserNote"));
+  Colour(m_laserNote, kWarning);
+  auto* overlapNote = WrappingLabel(
+      QStringLiteral("级次重叠：m+1 级中波长为 μ 的光，与 m 级中波长为 μ×(m+1)/m 的光落在探测器的同一处；"
+                     "截止波长在两者之间的长波通滤光片可把它滤除。"),
+      this);
+  overlapNote->setObjectName(QStringLiteral("overlapNote"));
+
+  auto* laserRow = new QHBoxLayout;
+  laserRow->addWidget(laserCaption);
+  laserRow->addWidget(m_laser);
+  laserRow->addWidget(m_laserNote, 1);
+
+  // The summary, in a scroll area a keyboard user can scroll.
+  m_summaryPanel = new QWidget;
+  m_summaryPanel->setObjectName(QStringLiteral("summary"));
+  m_summaryLayout = new QVBoxLayout(m_summaryPanel);
+  m_summaryLayout->setContentsMargins(6, 4, 6, 4);
+  auto* summaryScroll = new QScrollArea(this);
+  summaryScroll->setObjectName(QStringLiteral("summaryScroll"));
+  summaryScroll->setAccessibleName(QStringLiteral("覆盖摘要"));
+  summaryScroll->setWidget(m_summaryPanel);
+  summaryScroll->setWidgetResizable(true);
+  summaryScroll->setFocusPolicy(Qt::StrongFocus);
+  summaryScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Wide enough for the longest caption beside the widest range.
+  summaryScroll->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("像素限制带宽(2 像素):")) +
+                                 fm.horizontalAdvance(QStringLiteral("-00000.0000 – -00000.0000 nm")) + 3 * fm.height());
+
+  // The plot with its y-axis choice and readout; an explanation takes its place when there is
+  // nothing to draw.
+  auto* axisBox = new QWidget(this);
+  auto* axisRow = new QHBoxLayout(axisBox);
+  axisRow->setContentsMargins(0, 0, 0, 0);
+  auto* axisCaption = NewLabel(QStringLiteral("纵轴:"), axisBox);
+  m_waveAxis = new QRadioButton(QStringLiteral("波长 λ (nm)"), axisBox);
+  m_waveAxis->setObjectName(QStringLiteral("axisWavelength"));
+  m_shiftAxis = new QRadioButton(QStringLiteral("拉曼位移 (cm-1)"), axisBox);
+  m_shiftAxis->setObjectName(QStringLiteral("axisShift"));
+  m_shiftAxis->setAccessibleDescription(QStringLiteral("需要激光波长"));
+  m_waveAxis->setChecked(true);
+  axisCaption->setBuddy(m_waveAxis);
+  axisRow->addWidget(axisCaption);
+  axisRow->addWidget(m_waveAxis);
+  axisRow->addWidget(m_shiftAxis);
+  axisRow->addStretch(1);
+
+  m_plot = new PixelPlot(this);
+  m_plot->setObjectName(QStringLiteral("plot"));
+  m_plot->setAccessibleName(QStringLiteral("探测器曲线"));
+  m_problem = WrappingLabel(QString(), this);
+  m_problem->setObjectName(QStringLiteral("plotProblem"));
+  m_problem->setAlignment(Qt::AlignCenter);
+  m_problem->setMargin(fm.height());
+  Colour(m_problem, kWarning);
+  m_plotStack = new QStackedWidget(this);
+  m_plotStack->addWidget(m_plot);
+  m_plotStack->addWidget(m_problem);
+  m_readout = NewLabel(QString(), this);
+  m_readout->setObjectName(QStringLiteral("readout"));
+  m_readout->setAccessibleName(QStringLiteral("光标读数"));
+  m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* plotColumn = new QWidget(this);
+  auto* plotLayout = new QVBoxLayout(plotColumn);
+  plotLayout->setContentsMargins(0, 0, 0, 0);
+  plotLayout->addWidget(axisBox);
+  plotLayout->addWidget(m_plotStack, 1);
+  plotLayout->addWidget(m_readout);
+
+  auto* upper = new QSplitter(Qt::Horizontal, this);
+  upper->addWidget(summaryScroll);
+  upper->addWidget(plotColumn);
+  upper->setStretchFactor(0, 0);
+  upper->setStretchFactor(1, 1);
+  upper->setChildrenCollapsible(false);
+
+  // The table and its buttons.
+  m_model = new PixelTableModel(this);
+  m_view = new QTableView(this);
+  m_view->setObjectName(QStringLiteral("pixelTable"));
+  m_view->setAccessibleName(QStringLiteral("像素表"));
+  m_view->setAccessibleDescription(
+      QStringLiteral("每行一个像素：像素号、偏移、x、波长、波数、拉曼位移(有激光时)、像素带宽；Ctrl+C 复制选中的行"));
+  m_view->setModel(m_model);
+  m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_view->setTabKeyNavigation(false);  // Tab leaves the table
+  m_view->setWordWrap(false);
+  m_view->setAlternatingRowColors(true);
+  m_view->verticalHeader()->hide();
+  m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_view->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+  m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  m_view->installEventFilter(this);
+
+  m_tableNote = WrappingLabel(QString(), this);
+  m_tableNote->setObjectName(QStringLiteral("tableNote"));
+  m_copyNote = NewLabel(QString(), this);
+  m_copyNote->setObjectName(QStringLiteral("copyNote"));
+  m_copy = new QPushButton(QStringLiteral("复制"), this);
+  m_copy->setObjectName(QStringLiteral("copy"));
+  m_copy->setAccessibleName(QStringLiteral("复制"));
+  m_copy->setAccessibleDescription(QStringLiteral("把选中的行（未选中时为全部行）连同表头，以制表符分隔复制到剪贴板"));
+  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  close->setObjectName(QStringLiteral("close"));
+  close->setAccessibleName(QStringLiteral("关闭"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_tableNote, 1);
+  buttons->addWidget(m_copyNote);
+  buttons->addWidget(m_copy);
+  buttons->addWidget(close);
+
+  auto* lower = new QWidget(this);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  lowerLayout->addWidget(m_view, 1);
+  lowerLayout->addLayout(buttons);
+
+  m_split = new QSplitter(Qt::Vertical, this);
+  m_split->addWidget(upper);
+  m_split->addWidget(lower);
+  m_split->setStretchFactor(0, 3);
+  m_split->setStretchFactor(1, 2);
+  m_split->setChildrenCollapsible(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(laserRow);
+  layout->addWidget(overlapNote);
+  layout->addWidget(m_split, 1);
+
+  setTabOrder(m_laser, summaryScroll);
+  setTabOrder(summaryScroll, m_waveAxis);
+  setTabOrder(m_waveAxis, m_shiftAxis);
+  setTabOrder(m_shiftAxis, m_plot);
+  setTabOrder(m_plot, m_view);
+  setTabOrder(m_view, m_copy);
+  setTabOrder(m_copy, close);
+
+  connect(m_laser, &QLineEdit::textChanged, this, [this](const QString&) { Recompute(); });
+  connect(m_waveAxis, &QRadioButton::toggled, this, [this](bool) { ShowPlot(); });
+  connect(m_copy, &QPushButton::clicked, this, [this] { Copy(); });
+  connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+  connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (current.isValid()) m_plot->SetCursorRow(static_cast<std::size_t>(current.row()));
+          });
+  m_plot->onCursorMoved = [this](std::size_t row) { ShowReadout(row); };
+
+  // A size for the summary, plot and some rows of the table, on the owner's screen.
+  QSize size(fm.height() * 66, fm.height() * 48);
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size() * 0.92);
+    QPoint at = owner != nullptr ? owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2)
+                                 : area.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    move(at);
+  }
+  resize(size);
+  setFocusProxy(m_laser);
+  Recompute();
+}
+
+CoverageWindow::~CoverageWindow() = default;
+
+void CoverageWindow::SetInput(const SpectrometerInput& input) {
+  m_input = input;
+  Recompute();
+}
+
+void CoverageWindow::Recompute() {
+  const LaserReading laser = ReadLaser(m_laser->text().toStdString());
+  m_laserNote->setText(laser.rejected ? ToQ(kLaserRejected) : QString());
+  // A laser line just given is what the user wants to see the shifts of; without one there are none.
+  if (laser.laser.has_value() != m_hadLaser) {
+    const QSignalBlocker blockWave(m_waveAxis), blockShift(m_shiftAxis);
+    (laser.laser ? m_shiftAxis : m_waveAxis)->setChecked(true);
+    m_hadLaser = laser.laser.has_value();
+  }
+  m_result = CalculateSpectrometer(m_input);
+  m_table = MakePixelTable(m_input, m_result, laser.laser);
+  m_summary = SummarizeCoverage(m_input, m_result, laser.laser);
+  m_model->SetTable(m_table);
+  // Each column as wide as its header or a number of the usual magnitude, whichever is wider.
+  const QFontMetrics header(m_view->horizontalHeader()->font());
+  const int number = m_view->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000"));
+  for (int c = 0; c < m_model->columnCount(); ++c) {
+    const QString title = m_model->headerData(c, Qt::Horizontal).toString();
+    m_view->setColumnWidth(c, std::max(header.horizontalAdvance(title), number) + 2 * header.height());
+  }
+  if (m_table.rows > kMaxListedRows) {
+    m_tableNote->setText(QStringLiteral("探测器有 %1 个像素行：表格和复制只含前 %2 行，图中画出全部像素。")
+                             .arg(m_table.rows)
+                             .arg(kMaxListedRows));
+  } else {
+    m_tableNote->setText(m_table.rows == 0 ? QStringLiteral("没有像素行。") : QString());
+  }
+  m_copyNote->clear();
+  ShowSummary();
+  ShowPlot();
+}
+
+void CoverageWindow::ShowSummary() {
+  // The lines change with the laser line (the shifts, the warning), so they are made again.
+  while (QLayoutItem* item = m_summaryLayout->takeAt(0)) {
+    if (QLayout* inner = item->layout()) {
+      while (QLayoutItem* cell = inner->takeAt(0)) {
+        delete cell->widget();
+        delete cell;
+      }
+    }
+    delete item->widget();
+    delete item;
+  }
+  QGridLayout* grid = nullptr;
+  const std::vector<SummaryLine> lines = SummaryLines(m_summary, m_input.order);
+  for (const SummaryLine& line : lines) {
+    if (line.kind == LineKind::kFigure) {
+      if (grid == nullptr) {
+        grid = new QGridLayout;
+        grid->setHorizontalSpacing(12);
+        grid->setColumnStretch(1, 1);
+        m_summaryLayout->addLayout(grid);
+      }
+      const int row = grid->rowCount();
+      QLabel* caption = NewLabel(ToQ(line.caption) + QStringLiteral(":"), m_summaryPanel);
+      QLabel* value = NewLabel(ToQ(line.value), m_summaryPanel);
+      value->setAccessibleName(ToQ(line.caption));
+      value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      grid->addWidget(caption, row, 0);
+      grid->addWidget(value, row, 1);
+      continue;
+    }
+    grid = nullptr;
+    QLabel* label = WrappingLabel(ToQ(line.caption), m_summaryPanel);
+    if (line.kind == LineKind::kHeading) {
+      QFont bold = label->font();
+      bold.setBold(true);
+      label->setFont(bold);
+      if (m_summaryLayout->count() > 0) m_summaryLayout->addSpacing(label->fontMetrics().height() / 2);
+    } else if (line.kind == LineKind::kWarning) {
+      Colour(label, kWarning);
+    }
+    m_summaryLayout->addWidget(label);
+  }
+  m_summaryLayout->addStretch(1);
+}
+
+void CoverageWindow::ShowPlot() {
+  const bool laser = m_table.laser.has_value();
+  m_shiftAxis->setEnabled(laser);
+  if (!laser && m_shiftAxis->isChecked()) {
+    const QSignalBlocker block(m_waveAxis);
+    m_waveAxis->setChecked(true);
+  }
+  const PlotQuantity quantity = laser && m_shiftAxis->isChecked() ? PlotQuantity::kShift : PlotQuantity::kWavelength;
+  m_plot->SetTable(m_table, quantity);
+  const std::string problem = PlotProblem(m_result, m_table.rows, m_plot->HasCurve());
+  m_problem->setText(ToQ(problem));
+  m_plotStack->setCurrentWidget(problem.empty() ? static_cast<QWidget*>(m_plot) : m_problem);
+  m_waveAxis->setEnabled(problem.empty());
+  if (!problem.empty()) m_shiftAxis->setEnabled(false);
+  ShowReadout(m_plot->CursorRow());
+}
+
+void CoverageWindow::ShowReadout(std::size_t row) {
+  if (m_table.rows == 0 || !m_plot->HasCurve()) {
+    m_readout->setText(ToQ(kMissingFigure));
+    m_plot->setAccessibleDescription(m_problem->text());
+    return;
+  }
+  const QString cursor = ToQ(CursorText(PixelRowAt(m_table, row)));
+  m_readout->setText(cursor);
+  const AxisRange y = m_plot->YRange();
+  const bool shift = m_plot->Quantity() == PlotQuantity::kShift;
+  m_plot->setAccessibleDescription(
+      QStringLiteral("横轴为像素 1 到 %1，纵轴为%2，约 %3 到 %4。光标：%5")
+          .arg(m_table.rows)
+          .arg(shift ? QStringLiteral("拉曼位移 (cm-1)") : QStringLiteral("波长 (nm)"))
+          .arg(ToQ(FormatFixed4(y.low)), ToQ(FormatFixed4(y.high)), cursor));
+}
+
+std::string CoverageWindow::CopyText() const {
+  std::set<std::size_t> rows;
+  for (const QModelIndex& index : m_view->selectionModel()->selectedIndexes()) {
+    rows.insert(static_cast<std::size_t>(index.row()));
+  }
+  const std::vector<std::size_t> ordered(rows.begin(), rows.end());
+  return PixelTsv(m_table, ordered);
+}
+
+void CoverageWindow::Copy() {
+  const bool selection = m_view->selectionModel()->hasSelection();
+  const std::string text = CopyText();
+  QGuiApplication::clipboard()->setText(ToQ(text));
+  const auto lines = static_cast<long long>(std::count(text.begin(), text.end(), '\n')) - 1;
+  m_copyNote->setText(selection ? QStringLiteral("已复制选中的 %1 行").arg(lines)
+                                : QStringLiteral("已复制全部 %1 行").arg(lines));
+}
+
+void CoverageWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The first time: the summary and plot get most of the height, the table about a dozen rows.
+  if (!m_sized) {
+    m_sized = true;
+    const int total = m_split->height();
+    const int table = std::min(total / 2, m_view->verticalHeader()->defaultSectionSize() * 12);
+    m_split->setSizes({total - table, table});
+  }
+}
+
+void CoverageWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool CoverageWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+C in the table copies what "复制" copies, not the one cell the view would.
+  if (watched == m_view && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    Copy();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace sorvane::viewer

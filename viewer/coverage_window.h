@@ -1,0 +1,92 @@
+#pragma once
+
+// The coverage window: for the input of one Calculate, what the detector sees. A laser-line box
+// (nm; empty for none) that recomputes at once, the coverage summary, the detector drawn pixel by
+// pixel (wavelength or Raman shift) with a cursor readout, the pixel table, and "复制", which
+// puts the selected rows (or all) on the clipboard as tab-separated text with a header row.
+// Plain Qt Widgets on the coverage core; it writes nothing anywhere but the clipboard.
+
+#include <QWidget>
+#include <optional>
+
+#include "calc/coverage.h"
+#include "calc/spectrometer.h"
+#include "viewer/pixel_plot.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QVBoxLayout;
+
+namespace sorvane::viewer {
+
+class PixelTableModel;
+
+class CoverageWindow : public QWidget {
+ public:
+  // A window of its own, owned by owner (nullptr: none): it stays above it and goes with it.
+  explicit CoverageWindow(QWidget* owner);
+  ~CoverageWindow() override;
+
+  // Shows the coverage of input (the laser box keeps its text).
+  void SetInput(const SpectrometerInput& input);
+
+  // What it shows, for its tests.
+  const SpectrometerInput& Input() const { return m_input; }
+  const PixelTable& Table() const { return m_table; }
+  const CoverageSummary& Summary() const { return m_summary; }
+  // The clipboard text "复制" makes now.
+  std::string CopyText() const;
+
+  QLineEdit* LaserBox() const { return m_laser; }
+  PixelPlot* Plot() const { return m_plot; }
+  QTableView* TableView() const { return m_view; }
+  QPushButton* CopyButton() const { return m_copy; }
+  QRadioButton* ShiftAxisButton() const { return m_shiftAxis; }
+  QRadioButton* WavelengthAxisButton() const { return m_waveAxis; }
+  QLabel* ProblemLabel() const { return m_problem; }
+  QLabel* ReadoutLabel() const { return m_readout; }
+  QWidget* SummaryPanel() const { return m_summaryPanel; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Recompute();
+  void ShowSummary();
+  void ShowPlot();
+  void ShowReadout(std::size_t row);
+  void Copy();
+
+  SpectrometerInput m_input;
+  SpectrometerResult m_result;
+  PixelTable m_table;
+  CoverageSummary m_summary;
+
+  QLineEdit* m_laser = nullptr;
+  QLabel* m_laserNote = nullptr;
+  QWidget* m_summaryPanel = nullptr;
+  bool m_hadLaser = false;
+  bool m_sized = false;  // the splitter's first sizes are set
+  QVBoxLayout* m_summaryLayout = nullptr;
+  QRadioButton* m_waveAxis = nullptr;
+  QRadioButton* m_shiftAxis = nullptr;
+  QStackedWidget* m_plotStack = nullptr;
+  PixelPlot* m_plot = nullptr;
+  QLabel* m_problem = nullptr;
+  QLabel* m_readout = nullptr;
+  PixelTableModel* m_model = nullptr;
+  QTableView* m_view = nullptr;
+  QLabel* m_tableNote = nullptr;
+  QPushButton* m_copy = nullptr;
+  QLabel* m_copyNote = nullptr;
+  QSplitter* m_split = nullptr;
+};
+
+}  // namespace sorvane::viewer

@@ -1,0 +1,55 @@
+#pragma once
+
+// The pixel table as the coverage window shows and copies it: the columns of the command line's
+// `pixels --format csv` (pixel, offset, x_mm, wavelength_nm, wavenumber_cm1, shift_cm1 with a
+// laser line, bandwidth_nm, bandwidth_cm1), cell texts for people, and tab-separated text for a
+// spreadsheet. Standard library only.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/coverage.h"
+
+namespace sorvane::viewer {
+
+enum class PixelColumn : int { kPixel, kOffset, kX, kWavelength, kWavenumber, kShift, kBandwidthNm, kBandwidthCm1 };
+
+struct PixelColumnInfo {
+  std::string_view key;  // the CSV header
+  std::string_view header;  // what the window's table shows, with the unit
+  bool integer;  // pixel and offset
+};
+
+const PixelColumnInfo& InfoOf(PixelColumn column);
+
+// The columns of that table, in order: the shift only with a laser line.
+std::vector<PixelColumn> ColumnsOf(const PixelTable& table);
+
+// The figure of one cell; the pixel counts from 1, as the CSV does.
+double FigureOf(const PixelRow& row, PixelColumn column);
+
+// A cell as the window shows it: integers in decimal, other figures to four decimals ("%.4f"),
+// "—" for an infinite or not-a-number figure.
+std::string CellText(const PixelRow& row, PixelColumn column);
+
+// The most rows the window's table lists and copies. A detector with more pixels than this is
+// drawn whole, but listing billions of rows would take the memory and time of billions.
+inline constexpr std::size_t kMaxListedRows = 65536;
+
+// The rows the window lists: all of the table's, up to kMaxListedRows.
+std::size_t ListedRows(const PixelTable& table);
+
+// The header line and then one line per row, fields separated by tabs and every line ending in
+// LF: the command line's CSV with tabs for commas. Integers in decimal, other figures in their
+// shortest text that reads back as the same double; infinities and NaN as inf, -inf and nan.
+// rows lists row indices in the order wanted (indices past the table are skipped); empty means
+// every listed row.
+std::string PixelTsv(const PixelTable& table, std::span<const std::size_t> rows);
+
+// The shortest round-trip text of a double, inf/-inf/nan for the others.
+void AppendShortest(std::string& out, double value);
+
+}  // namespace sorvane::viewer
