@@ -135,7 +135,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_plotStack->addWidget(m_problem);
   m_readout = NewLabel(QString(), this);
   m_readout->setObjectName(QStringLiteral("readout"));
-  m_readout->setAccessibleName(QStringLiteral("光标读数"));
+  m_readout->setAccessibleDescription(QStringLiteral("光标读数"));
   m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* plotColumn = new QWidget(this);
@@ -306,7 +306,8 @@ void CoverageWindow::ShowSummary() {
       const int row = grid->rowCount();
       QLabel* caption = NewLabel(ToQ(line.caption) + QStringLiteral(":"), m_summaryPanel);
       QLabel* value = NewLabel(ToQ(line.value), m_summaryPanel);
-      value->setAccessibleName(ToQ(line.caption));
+      // A screen reader reads a label's name: the caption and the figure together.
+      value->setAccessibleName(ToQ(line.caption) + QStringLiteral(": ") + ToQ(line.value));
       value->setTextInteractionFlags(Qt::TextSelectableByMouse);
       grid->addWidget(caption, row, 0);
       grid->addWidget(value, row, 1);

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The coverage window under real input: sorvane runs under Xvfb with openbox managing its windows,
+# and xdotool acts as the user, at scale factor 1 and again at 2:
+#  - before a Calculate, the report box's context menu offers no working entry: no window opens;
+#  - Calculate, right click on the report box, the last entry: the window opens, owned by the
+#    main window (WM_TRANSIENT_FOR);
+#  - a laser line typed into it changes the summary and the plot on screen;
+#  - Tab to "复制" and Space: the X clipboard holds the pixel table as tab-separated text, equal to
+#    `sorvane-calc pixels --format csv --laser 532` with tabs when that program is given;
+#  - Esc closes it, Ctrl+I on the page opens it again, the laser line still in it;
+#  - Alt+F4 on the main window ends the program with status 0, the coverage window with it.
+# The probe (built like the program) says where the controls are on that display.
+# With SORVANE_SHOTS set to a folder, the screenshots are kept there.
+# Usage: coverage_window.sh <sorvane> <coverage_probe> [<sorvane-calc>]
+set -euo pipefail
+bin=$1 probe=$2 calc=${3:-}
+for tool in xvfb-run openbox xdotool xclip xwininfo xprop import compare convert; do
+  command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
+done
+unset SESSION_MANAGER QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+export CW_BIN=$bin CW_PROBE=$probe CW_CALC=$calc CW_WORK=$work CW_SHOTS=${SORVANE_SHOTS:-}
+
+for scale in 1 2; do
+  echo "== scale factor $scale"
+  CW_SCALE=$scale xvfb-run -a -s "-screen 0 $((1280 * scale))x$((800 * scale))x24" bash <<'INNER'
+set -euo pipefail
+pid=
+fail() { echo "FAIL (scale $CW_SCALE): $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
+# The first visible window whose title matches, within about 5 s; empty if none.
+find_window() {
+  local w=
+  for _ in $(seq 50); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)" ]; }
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
+size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'; }
+# x y w h of a control from the probe's layout.
+where() { awk -v w="$1" -v n="$2" '$1 == w && $2 == n {print $3, $4, $5, $6}' "$CW_WORK/layout"; }
+shot() {
+  import -window root "$CW_WORK/$1.png"
+  [ -n "$CW_SHOTS" ] && cp "$CW_WORK/$1.png" "$CW_SHOTS/coverage-${CW_SCALE}x-$1.png" || true
+}
+# Pixels that differ between two shots inside a control of the coverage window.
+changed() {
+  local x y w h
+  read -r x y w h <<< "$(where coverage "$1")"
+  for s in "$2" "$3"; do
+    convert "$CW_WORK/$s.png" -crop "${w}x${h}+$((cx + x))+$((cy + y))" +repage "$CW_WORK/$s-$1.png"
+  done
+  compare -metric AE "$CW_WORK/$2-$1.png" "$CW_WORK/$3-$1.png" null: 2>&1 || true
+}
+
+export QT_SCALE_FACTOR=$CW_SCALE
+openbox --sm-disable >/dev/null 2>&1 &
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+"$CW_PROBE" > "$CW_WORK/layout" 2>/dev/null || fail "the probe did not run"
+grep -q missing "$CW_WORK/layout" && fail "the probe misses a control: $(cat "$CW_WORK/layout")"
+
+"$CW_BIN" 2>/dev/null &
+pid=$!
+main=$(find_window '^Sorvane$')
+[ -n "$main" ] || fail "no main window"
+sleep 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+read -r mx my <<< "$(origin "$main")"
+centre() { local x y w h; read -r x y w h <<< "$(where main "$1")"; echo "$((mx + x + w / 2)) $((my + y + h / 2))"; }
+read -r rx ry <<< "$(centre 1021)"
+read -r kx ky <<< "$(centre 1020)"
+read -r fx fy <<< "$(centre 1012)"
+
+# Before any Calculate the entry is greyed: Up in the menu skips it, Return does nothing of ours
+# (the menu may stay open: Escape closes it).
+xdotool mousemove "$rx" "$ry" click 3
+sleep 0.5
+xdotool key Up Return
+sleep 0.5
+xdotool key Escape
+sleep 0.3
+visible '覆盖与像素表' && fail "the entry worked before a Calculate"
+
+# Calculate, then the entry: the last of the menu.
+xdotool mousemove "$kx" "$ky" click 1
+sleep 0.3
+xdotool mousemove "$rx" "$ry" click 3
+sleep 0.5
+xdotool key Up Return
+cov=$(find_window '覆盖与像素表')
+[ -n "$cov" ] || fail "the entry opened no window"
+xprop -id "$cov" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" || fail "not owned by the main window: $(xprop -id "$cov" WM_TRANSIENT_FOR)"
+sleep 0.8
+read -r cx cy <<< "$(origin "$cov")"
+read -r _ _ pw ph <<< "$(where coverage window)"
+[ "$(size "$cov")" = "$pw $ph" ] || fail "window is $(size "$cov"), the probe laid out $pw $ph"
+shot before
+
+# A laser line, typed where the focus is (the laser box): summary and plot change at once.
+xdotool type --delay 60 532
+sleep 0.8
+shot laser
+summary=$(changed summaryScroll before laser)
+plot=$(changed plot before laser)
+echo "pixels changed by the laser line: summary $summary, plot $plot"
+[ "${summary%% *}" -gt 0 ] 2>/dev/null || fail "the summary did not change"
+[ "${plot%% *}" -gt 0 ] 2>/dev/null || fail "the plot did not change"
+
+# Tab to the copy button (box, summary, axis, plot, table, copy) and press it.
+xdotool key --delay 80 Tab Tab Tab Tab Tab space
+sleep 0.5
+xclip -o -selection clipboard > "$CW_WORK/clip.tsv" 2>/dev/null || fail "nothing on the clipboard"
+lines=$(wc -l < "$CW_WORK/clip.tsv")
+[ "$lines" -eq 2001 ] || fail "clipboard has $lines lines"
+head -n1 "$CW_WORK/clip.tsv" | grep -qxP 'pixel\toffset\tx_mm\twavelength_nm\twavenumber_cm1\tshift_cm1\tbandwidth_nm\tbandwidth_cm1' ||
+  fail "clipboard header: $(head -n1 "$CW_WORK/clip.tsv")"
+if [ -n "$CW_CALC" ]; then
+  "$CW_CALC" pixels --format csv --laser 532 | tr ',' '\t' > "$CW_WORK/cli.tsv"
+  cmp -s "$CW_WORK/clip.tsv" "$CW_WORK/cli.tsv" || fail "clipboard differs from the command line's CSV: $(diff "$CW_WORK/clip.tsv" "$CW_WORK/cli.tsv" | head -n 5)"
+  echo "clipboard equals sorvane-calc pixels --format csv --laser 532 with tabs"
+fi
+
+# Esc closes it; Ctrl+I on the page brings it back, with the laser line still in it (the same
+# window, not a new one: the toolkit may give it a new X window, so ids prove nothing).
+xdotool key Escape
+sleep 0.5
+visible '覆盖与像素表' && fail "Esc did not close the window"
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove "$fx" "$fy" click 1
+xdotool key ctrl+i
+cov=$(find_window '覆盖与像素表')
+[ -n "$cov" ] || fail "Ctrl+I opened no window"
+[ "$(xdotool search --onlyvisible --name '覆盖与像素表' | wc -l)" -eq 1 ] || fail "more than one coverage window"
+sleep 0.5
+shot reopened
+echo -n | xclip -selection clipboard
+xdotool key --delay 80 Tab Tab Tab Tab Tab space
+sleep 0.5
+head -n1 <(xclip -o -selection clipboard 2>/dev/null) | grep -q 'shift_cm1' || fail "the reopened window lost its laser line"
+
+# Alt+F4 on the main window ends the program; the coverage window goes with it.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end with its main window"
+wait "$pid" || fail "the program ended with status $?"
+echo "ok"
+INNER
+done
