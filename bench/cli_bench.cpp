@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/coverage.h"
-#include "cli/figures.h"
+#include "calc/numtext.h"
 #include "cli/output.h"
 #include "cli/page.h"
 #include "cli/pixel_table_out.h"
@@ -16,6 +16,8 @@
 namespace {
 
 using namespace sorvane::cli;
+using sorvane::kShortestMax;
+using sorvane::WriteShortest;
 
 PageSetup RamanSetup() {
   PageArgs args;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,18 @@ std::string FormatFixed0(double value);
 std::string FormatShown15(double value);
 // "%d".
 std::string FormatInt(int value);
+
+// Machine forms, for CSV, JSON and the clipboard. The shortest text that reads back as the same
+// double (std::to_chars), so a script gets every bit of the core's value; non-finite values are
+// written inf, -inf and nan (the sign of a NaN is dropped).
+void AppendShortest(std::string& out, double value);
+// The same text written at p; needs kShortestMax bytes. Returns the end of the text.
+inline constexpr int kShortestMax = 32;
+char* WriteShortest(char* p, double value);
+// Decimal integer.
+void AppendInteger(std::string& out, std::int64_t value);
+// The same text written at p; needs 20 bytes. Returns the end of the text.
+char* WriteInteger(char* p, std::int64_t value);
 
 // Non-finite values are spelled "inf", "-inf" and "nan" by every format above.
 

@@ -2,7 +2,6 @@
 
 #include "calc/numtext.h"
 #include "calc/waveconv.h"
-#include "cli/figures.h"
 #include "cli/jsonwriter.h"
 
 namespace sorvane::cli {

@@ -4,7 +4,7 @@
 
 #include "calc/angle.h"
 #include "calc/grating.h"
-#include "cli/figures.h"
+#include "calc/numtext.h"
 #include "cli/jsonwriter.h"
 
 namespace sorvane::cli {

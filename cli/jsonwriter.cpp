@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "cli/figures.h"
+#include "calc/numtext.h"
 
 namespace sorvane::cli {
 

@@ -8,7 +8,6 @@
 #include "calc/angle.h"
 #include "calc/coverage.h"
 #include "calc/numtext.h"
-#include "cli/figures.h"
 #include "cli/jsonwriter.h"
 
 namespace sorvane::cli {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -24,12 +23,6 @@ constexpr std::array<PixelColumnInfo, 8> kColumns{{
 }};
 
 constexpr const char* kMissing = "—";
-
-void AppendInteger(std::string& out, std::int64_t value) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
-}
 
 }  // namespace
 
@@ -78,16 +71,6 @@ std::string CellText(const PixelRow& row, PixelColumn column) {
 }
 
 std::size_t ListedRows(const PixelTable& table) { return std::min(table.rows, kMaxListedRows); }
-
-void AppendShortest(std::string& out, double value) {
-  if (std::isnan(value)) {
-    out += "nan";  // to_chars would keep a NaN's sign
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
-}
 
 std::string PixelTsv(const PixelTable& table, std::span<const std::size_t> rows) {
   const std::vector<PixelColumn> columns = ColumnsOf(table);

@@ -44,12 +44,10 @@ std::size_t ListedRows(const PixelTable& table);
 
 // The header line and then one line per row, fields separated by tabs and every line ending in
 // LF: the command line's CSV with tabs for commas. Integers in decimal, other figures in their
-// shortest text that reads back as the same double; infinities and NaN as inf, -inf and nan.
+// shortest text that reads back as the same double; infinities and NaN as inf, -inf and nan (the
+// core's machine forms, as the command line writes them).
 // rows lists row indices in the order wanted (indices past the table are skipped); empty means
 // every listed row.
 std::string PixelTsv(const PixelTable& table, std::span<const std::size_t> rows);
-
-// The shortest round-trip text of a double, inf/-inf/nan for the others.
-void AppendShortest(std::string& out, double value);
 
 }  // namespace sorvane::viewer
