@@ -382,11 +382,11 @@ void CoverageWindow::Copy() {
 
 void CoverageWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // The first time: the summary and plot get most of the height, the table about a dozen rows.
+  // The first time: the summary and plot get most of the height, the table eight rows or so.
   if (!m_sized) {
     m_sized = true;
     const int total = m_split->height();
-    const int table = std::min(total / 2, m_view->verticalHeader()->defaultSectionSize() * 12);
+    const int table = std::min(total / 2, m_view->verticalHeader()->defaultSectionSize() * 9 + m_view->horizontalHeader()->height());
     m_split->setSizes({total - table, table});
   }
 }

@@ -8,7 +8,8 @@
 #  - Tab to "复制" and Space: the X clipboard holds the pixel table as tab-separated text, equal to
 #    `sorvane-calc pixels --format csv --laser 532` with tabs when that program is given;
 #  - Esc closes it, Ctrl+I on the page opens it again, the laser line still in it;
-#  - Alt+F4 on the main window ends the program with status 0, the coverage window with it.
+#  - Alt+F4 on the main window ends the program with status 0, the coverage window with it;
+#  - nothing was written under the program's HOME or XDG folders.
 # The probe (built like the program) says where the controls are on that display.
 # With SORVANE_SHOTS set to a folder, the screenshots are kept there.
 # Usage: coverage_window.sh <sorvane> <coverage_probe> [<sorvane-calc>]
@@ -59,9 +60,11 @@ changed() {
 }
 
 export QT_SCALE_FACTOR=$CW_SCALE
-openbox --sm-disable >/dev/null 2>&1 &
+# The window manager keeps its own files apart: the program's HOME must stay empty.
+HOME="$CW_WORK/wm" XDG_CONFIG_HOME="$CW_WORK/wm/config" XDG_CACHE_HOME="$CW_WORK/wm/cache" openbox --sm-disable >/dev/null 2>&1 &
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-"$CW_PROBE" > "$CW_WORK/layout" 2>/dev/null || fail "the probe did not run"
+# The probe is no program of ours: it gets no bus (the toolkit would start one under HOME).
+DBUS_SESSION_BUS_ADDRESS=disabled: "$CW_PROBE" > "$CW_WORK/layout" 2>/dev/null || fail "the probe did not run"
 grep -q missing "$CW_WORK/layout" && fail "the probe misses a control: $(cat "$CW_WORK/layout")"
 
 "$CW_BIN" 2>/dev/null &
@@ -152,3 +155,7 @@ wait "$pid" || fail "the program ended with status $?"
 echo "ok"
 INNER
 done
+# Copying and the window itself wrote nothing.
+if [ -n "$(find "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" -mindepth 1 -print -quit)" ]; then
+  echo "files written:"; find "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" -mindepth 1; exit 1
+fi
