@@ -171,7 +171,7 @@ void CDlgVorsaCal::OnBnClickedCalculate() {
   if (m_pReportListener != nullptr) m_pReportListener->OnReportWritten(input);
 }
 
-// The command is enabled only once a report stands, but its shortcut may race a first Calculate.
+// The menu entry and Ctrl+I are enabled once a report stands; without one there is nothing to show.
 void CDlgVorsaCal::OnCoverage() {
   if (m_lastReportInput && m_pReportListener != nullptr) m_pReportListener->OnCoverageRequested(*m_lastReportInput);
 }
