@@ -11,6 +11,8 @@
 // Infinities and NaN flow through like any other value: nothing is rejected or reported.
 // "Missing" (no laser, no row, an order without overlap) is an empty std::optional, never NaN.
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +62,76 @@ PixelRow PixelRowAt(const PixelTable& table, std::size_t i);
 
 // Every row, in one allocation of table.rows rows (check the count first: 2147483646 rows do not fit).
 std::vector<PixelRow> PixelRows(const PixelTable& table);
+
+// The columns of a pixel table as every output lists them (sorvane-calc's CSV, JSON and text, the
+// coverage window, the Python module), in this order. Each output keeps its own labels and types
+// keyed by PixelColumn.
+enum class PixelColumn : int { kPixel, kOffset, kX, kWavelength, kWavenumber, kShift, kBandwidthNm, kBandwidthCm1 };
+
+struct PixelColumnInfo {
+  PixelColumn column;
+  std::string_view key;  // the machine name: CSV header, JSON and Python key
+  bool integer;  // written as an integer (pixel and offset)
+  bool laserOnly;  // only a table with a laser line has it (the shift)
+};
+
+// In PixelColumn order.
+inline constexpr std::array<PixelColumnInfo, 8> kPixelColumns{{
+    {PixelColumn::kPixel, "pixel", true, false},
+    {PixelColumn::kOffset, "offset", true, false},
+    {PixelColumn::kX, "x_mm", false, false},
+    {PixelColumn::kWavelength, "wavelength_nm", false, false},
+    {PixelColumn::kWavenumber, "wavenumber_cm1", false, false},
+    {PixelColumn::kShift, "shift_cm1", false, true},
+    {PixelColumn::kBandwidthNm, "bandwidth_nm", false, false},
+    {PixelColumn::kBandwidthCm1, "bandwidth_cm1", false, false},
+}};
+
+// Whether a table keyed by column (each entry's .column) lists every column once, in PixelColumn
+// order: an output's own labels or types can then be looked up by index.
+template <typename Entry, std::size_t N>
+constexpr bool InPixelColumnOrder(const std::array<Entry, N>& entries) {
+  if (N != kPixelColumns.size()) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(entries[i].column) != i) return false;
+  }
+  return true;
+}
+static_assert(InPixelColumnOrder(kPixelColumns));
+
+constexpr const PixelColumnInfo& InfoOf(PixelColumn column) {
+  return kPixelColumns[static_cast<std::size_t>(column)];
+}
+
+// Whether the table has that column: the shift only with a laser line.
+constexpr bool HasColumn(const PixelTable& table, PixelColumn column) {
+  return !InfoOf(column).laserOnly || table.laser.has_value();
+}
+
+// The figure in that column of the row, as the outputs list it: the pixel counts from 1; pixel and
+// offset as doubles are exact. A row without a shift gives NaN for it (ask only for the columns the
+// table has).
+inline double PixelFigure(const PixelRow& row, PixelColumn column) {
+  switch (column) {
+    case PixelColumn::kPixel:
+      return static_cast<double>(row.pixel) + 1;
+    case PixelColumn::kOffset:
+      return static_cast<double>(row.offset);
+    case PixelColumn::kX:
+      return row.xMm;
+    case PixelColumn::kWavelength:
+      return row.wavelength;
+    case PixelColumn::kWavenumber:
+      return row.wavenumber;
+    case PixelColumn::kShift:
+      return row.shift.value_or(std::nan(""));
+    case PixelColumn::kBandwidthNm:
+      return row.bandwidthNm;
+    case PixelColumn::kBandwidthCm1:
+      return row.bandwidthCm1;
+  }
+  return std::nan("");
+}
 
 // Caller-owned columns, one element per row. An empty span is skipped; a span shorter than the
 // rows left from firstRow receives only as many rows as it holds. shift is written only when the

@@ -14,60 +14,46 @@ namespace sorvane::cli {
 namespace {
 
 struct Column {
-  std::string_view key;  // CSV header and JSON key
+  PixelColumn column;
   Label label;  // text header
   std::size_t minWidth;  // text column width, for the usual magnitudes
 };
 
-// In output order; the shift column only with a laser line.
-constexpr std::array<Column, 8> kColumns{{
-    {"pixel", Label::kColPixel, 6},
-    {"offset", Label::kColOffset, 7},
-    {"x_mm", Label::kColX, 9},
-    {"wavelength_nm", Label::kColWavelength, 10},
-    {"wavenumber_cm1", Label::kColWavenumber, 11},
-    {"shift_cm1", Label::kColShift, 11},
-    {"bandwidth_nm", Label::kColBandwidthNm, 8},
-    {"bandwidth_cm1", Label::kColBandwidthCm1, 9},
+// In PixelColumn order.
+constexpr std::array<Column, kPixelColumns.size()> kColumns{{
+    {PixelColumn::kPixel, Label::kColPixel, 6},
+    {PixelColumn::kOffset, Label::kColOffset, 7},
+    {PixelColumn::kX, Label::kColX, 9},
+    {PixelColumn::kWavelength, Label::kColWavelength, 10},
+    {PixelColumn::kWavenumber, Label::kColWavenumber, 11},
+    {PixelColumn::kShift, Label::kColShift, 11},
+    {PixelColumn::kBandwidthNm, Label::kColBandwidthNm, 8},
+    {PixelColumn::kBandwidthCm1, Label::kColBandwidthCm1, 9},
 }};
-constexpr std::size_t kShiftColumn = 5;
-
-// The row's figures in column order; the pixel and offset as doubles are exact.
-std::array<double, 8> Figures(const PixelRow& row) {
-  return {static_cast<double>(row.pixel) + 1, static_cast<double>(row.offset), row.xMm, row.wavelength,
-          row.wavenumber, row.shift.value_or(0), row.bandwidthNm, row.bandwidthCm1};
-}
+static_assert(InPixelColumnOrder(kColumns));
 
 void WriteCsv(const PixelTable& table, Output& out) {
   std::string& b = out.buffer();
-  for (std::size_t c = 0; c < kColumns.size(); ++c) {
-    if (c == kShiftColumn && !table.laser) continue;
-    if (c > 0) b += ',';
-    b += kColumns[c].key;
+  for (const PixelColumnInfo& c : kPixelColumns) {
+    if (!HasColumn(table, c.column)) continue;
+    if (c.column != kPixelColumns.front().column) b += ',';
+    b += c.key;
   }
   b += '\n';
   // A row is put together in place and appended once: the row's small pieces would each cost a
-  // call of their own.
+  // call of their own. The column loop is unrolled: over the constant table it becomes the
+  // straight sequence of writes, as fast as one written out by hand.
   char line[2 * 20 + 6 * kShortestMax + 8];
   for (std::size_t i = 0; i < table.rows; ++i) {
     const PixelRow row = PixelRowAt(table, i);
-    char* p = WriteInteger(line, static_cast<std::int64_t>(row.pixel) + 1);
-    *p++ = ',';
-    p = WriteInteger(p, row.offset);
-    *p++ = ',';
-    p = WriteShortest(p, row.xMm);
-    *p++ = ',';
-    p = WriteShortest(p, row.wavelength);
-    *p++ = ',';
-    p = WriteShortest(p, row.wavenumber);
-    if (row.shift) {
-      *p++ = ',';
-      p = WriteShortest(p, *row.shift);
+    char* p = line;
+#pragma GCC unroll 8
+    for (const PixelColumnInfo& c : kPixelColumns) {
+      if (!HasColumn(table, c.column)) continue;
+      if (p != line) *p++ = ',';
+      const double figure = PixelFigure(row, c.column);
+      p = c.integer ? WriteInteger(p, static_cast<std::int64_t>(figure)) : WriteShortest(p, figure);
     }
-    *p++ = ',';
-    p = WriteShortest(p, row.bandwidthNm);
-    *p++ = ',';
-    p = WriteShortest(p, row.bandwidthCm1);
     *p++ = '\n';
     b.append(line, static_cast<std::size_t>(p - line));
     out.FlushIfFull();
@@ -84,14 +70,16 @@ void WriteJson(const PixelTable& table, Output& out) {
   for (std::size_t i = 0; i < table.rows; ++i) {
     const PixelRow row = PixelRowAt(table, i);
     json.BeginObject({}, JsonWriter::Layout::kOneLine);
-    json.Integer("pixel", static_cast<std::int64_t>(row.pixel) + 1);
-    json.Integer("offset", row.offset);
-    json.Number("x_mm", row.xMm);
-    json.Number("wavelength_nm", row.wavelength);
-    json.Number("wavenumber_cm1", row.wavenumber);
-    if (row.shift) json.Number("shift_cm1", *row.shift);
-    json.Number("bandwidth_nm", row.bandwidthNm);
-    json.Number("bandwidth_cm1", row.bandwidthCm1);
+#pragma GCC unroll 8  // as in WriteCsv
+    for (const PixelColumnInfo& c : kPixelColumns) {
+      if (!HasColumn(table, c.column)) continue;
+      const double figure = PixelFigure(row, c.column);
+      if (c.integer) {
+        json.Integer(c.key, static_cast<std::int64_t>(figure));
+      } else {
+        json.Number(c.key, figure);
+      }
+    }
     json.EndObject();
     out.FlushIfFull();
   }
@@ -121,7 +109,7 @@ void WriteText(const PixelTable& table, Lang lang, Output& out) {
   std::array<std::size_t, kColumns.size()> widths{};
   std::string& b = out.buffer();
   for (std::size_t c = 0; c < kColumns.size(); ++c) {
-    if (c == kShiftColumn && !table.laser) continue;
+    if (!HasColumn(table, kColumns[c].column)) continue;
     const std::string_view header = LabelText(kColumns[c].label, lang);
     widths[c] = std::max(kColumns[c].minWidth, DisplayWidth(header));
     if (c > 0) b += "  ";
@@ -130,14 +118,16 @@ void WriteText(const PixelTable& table, Lang lang, Output& out) {
   b += '\n';
   std::string cell;
   for (std::size_t i = 0; i < table.rows; ++i) {
-    const std::array<double, 8> figures = Figures(PixelRowAt(table, i));
+    const PixelRow row = PixelRowAt(table, i);
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
-      if (c == kShiftColumn && !table.laser) continue;
+      const PixelColumn column = kColumns[c].column;
+      if (!HasColumn(table, column)) continue;
+      const double figure = PixelFigure(row, column);
       cell.clear();
-      if (c < 2) {
-        AppendInteger(cell, static_cast<std::int64_t>(figures[c]));
+      if (InfoOf(column).integer) {
+        AppendInteger(cell, static_cast<std::int64_t>(figure));
       } else {
-        AppendFixed4(cell, figures[c]);
+        AppendFixed4(cell, figure);
       }
       if (c > 0) b += "  ";
       PadLeft(b, cell, widths[c]);

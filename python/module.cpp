@@ -20,6 +20,7 @@
 #include "python/arguments.h"
 #include "python/docs.h"
 #include "python/pixel_dict.h"
+#include "res/version.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -272,7 +273,7 @@ PYBIND11_MODULE(sorvane, m) {
   using namespace sorvane;
   using namespace sorvane::python;
   m.doc() = docs::kModule;
-  m.attr("__version__") = SORVANE_VERSION;
+  m.attr("__version__") = res::VersionValue("ProductVersion");
 
   py::class_<CoverageSummary> coverage(m, "Coverage", docs::kCoverage);
   DefineFields(coverage, CoverageFields());

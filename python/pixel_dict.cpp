@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -78,28 +79,32 @@ void CheckRoomFor(std::size_t rows, std::size_t columns) {
 
 py::dict PixelTableDict(const PixelTable& table) {
   const std::size_t rows = table.rows;
-  const bool shift = table.laser.has_value();
-  CheckRoomFor(rows, shift ? 8 : 7);
+  std::size_t present = 0;
+  for (const PixelColumnInfo& c : kPixelColumns) present += HasColumn(table, c.column) ? 1 : 0;
+  CheckRoomFor(rows, present);
 
+  // One NumPy array per column the table has, in PixelColumn order: int64 for the integer
+  // columns, float64 for the others.
   const auto rowsSigned = static_cast<py::ssize_t>(rows);
-  py::array_t<std::int64_t> pixel(rowsSigned);
-  py::array_t<std::int64_t> offset(rowsSigned);
-  py::array_t<double> xMm(rowsSigned);
-  py::array_t<double> wavelength(rowsSigned);
-  py::array_t<double> wavenumber(rowsSigned);
-  py::array_t<double> shiftCm1(shift ? rowsSigned : 0);
-  py::array_t<double> bandwidthNm(rowsSigned);
-  py::array_t<double> bandwidthCm1(rowsSigned);
-
+  std::array<py::array, kPixelColumns.size()> arrays;
+  for (const PixelColumnInfo& c : kPixelColumns) {
+    if (!HasColumn(table, c.column)) continue;
+    arrays[static_cast<std::size_t>(c.column)] =
+        c.integer ? py::array(py::array_t<std::int64_t>(rowsSigned)) : py::array(py::array_t<double>(rowsSigned));
+  }
   // Pointers taken with the GIL held; the blocks are written without it.
-  std::int64_t* const pixelOut = pixel.mutable_data();
-  std::int64_t* const offsetOut = offset.mutable_data();
-  double* const xOut = xMm.mutable_data();
-  double* const wavelengthOut = wavelength.mutable_data();
-  double* const wavenumberOut = wavenumber.mutable_data();
-  double* const shiftOut = shiftCm1.mutable_data();
-  double* const bandwidthOut = bandwidthNm.mutable_data();
-  double* const bandwidthCm1Out = bandwidthCm1.mutable_data();
+  const auto out = [&](PixelColumn column) {
+    py::array& a = arrays[static_cast<std::size_t>(column)];
+    return HasColumn(table, column) ? a.mutable_data() : nullptr;
+  };
+  auto* const pixelOut = static_cast<std::int64_t*>(out(PixelColumn::kPixel));
+  auto* const offsetOut = static_cast<std::int64_t*>(out(PixelColumn::kOffset));
+  auto* const xOut = static_cast<double*>(out(PixelColumn::kX));
+  auto* const wavelengthOut = static_cast<double*>(out(PixelColumn::kWavelength));
+  auto* const wavenumberOut = static_cast<double*>(out(PixelColumn::kWavenumber));
+  auto* const shiftOut = static_cast<double*>(out(PixelColumn::kShift));
+  auto* const bandwidthOut = static_cast<double*>(out(PixelColumn::kBandwidthNm));
+  auto* const bandwidthCm1Out = static_cast<double*>(out(PixelColumn::kBandwidthCm1));
 
   // The core writes int columns; a block of them is widened into the int64 arrays.
   std::vector<int> pixelBlock(std::min(rows, kBlockRows));
@@ -114,7 +119,7 @@ py::dict PixelTableDict(const PixelTable& table) {
       columns.xMm = {xOut + first, n};
       columns.wavelength = {wavelengthOut + first, n};
       columns.wavenumber = {wavenumberOut + first, n};
-      if (shift) columns.shift = {shiftOut + first, n};
+      if (shiftOut != nullptr) columns.shift = {shiftOut + first, n};
       columns.bandwidthNm = {bandwidthOut + first, n};
       columns.bandwidthCm1 = {bandwidthCm1Out + first, n};
       FillPixelColumns(table, columns, first);
@@ -126,16 +131,12 @@ py::dict PixelTableDict(const PixelTable& table) {
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
 
-  py::dict out;
-  out["pixel"] = pixel;
-  out["offset"] = offset;
-  out["x_mm"] = xMm;
-  out["wavelength_nm"] = wavelength;
-  out["wavenumber_cm1"] = wavenumber;
-  if (shift) out["shift_cm1"] = shiftCm1;
-  out["bandwidth_nm"] = bandwidthNm;
-  out["bandwidth_cm1"] = bandwidthCm1;
-  return out;
+  py::dict dict;
+  for (const PixelColumnInfo& c : kPixelColumns) {
+    if (!HasColumn(table, c.column)) continue;
+    dict[py::str(c.key.data(), c.key.size())] = arrays[static_cast<std::size_t>(c.column)];
+  }
+  return dict;
 }
 
 }  // namespace sorvane::python

@@ -10,57 +10,40 @@
 namespace sorvane::viewer {
 namespace {
 
+struct Header {
+  PixelColumn column;
+  std::string_view text;
+};
+
 // In PixelColumn order.
-constexpr std::array<PixelColumnInfo, 8> kColumns{{
-    {"pixel", "像素", true},
-    {"offset", "偏移", true},
-    {"x_mm", "x (mm)", false},
-    {"wavelength_nm", "波长 (nm)", false},
-    {"wavenumber_cm1", "波数 (cm-1)", false},
-    {"shift_cm1", "拉曼位移 (cm-1)", false},
-    {"bandwidth_nm", "带宽 (nm)", false},
-    {"bandwidth_cm1", "带宽 (cm-1)", false},
+constexpr std::array<Header, kPixelColumns.size()> kHeaders{{
+    {PixelColumn::kPixel, "像素"},
+    {PixelColumn::kOffset, "偏移"},
+    {PixelColumn::kX, "x (mm)"},
+    {PixelColumn::kWavelength, "波长 (nm)"},
+    {PixelColumn::kWavenumber, "波数 (cm-1)"},
+    {PixelColumn::kShift, "拉曼位移 (cm-1)"},
+    {PixelColumn::kBandwidthNm, "带宽 (nm)"},
+    {PixelColumn::kBandwidthCm1, "带宽 (cm-1)"},
 }};
+static_assert(InPixelColumnOrder(kHeaders));
 
 constexpr const char* kMissing = "—";
 
 }  // namespace
 
-const PixelColumnInfo& InfoOf(PixelColumn column) { return kColumns[static_cast<std::size_t>(column)]; }
+std::string_view HeaderOf(PixelColumn column) { return kHeaders[static_cast<std::size_t>(column)].text; }
 
 std::vector<PixelColumn> ColumnsOf(const PixelTable& table) {
   std::vector<PixelColumn> columns;
-  for (int c = 0; c < static_cast<int>(kColumns.size()); ++c) {
-    const auto column = static_cast<PixelColumn>(c);
-    if (column != PixelColumn::kShift || table.laser) columns.push_back(column);
+  for (const PixelColumnInfo& c : kPixelColumns) {
+    if (HasColumn(table, c.column)) columns.push_back(c.column);
   }
   return columns;
 }
 
-double FigureOf(const PixelRow& row, PixelColumn column) {
-  switch (column) {
-    case PixelColumn::kPixel:
-      return static_cast<double>(row.pixel) + 1;
-    case PixelColumn::kOffset:
-      return static_cast<double>(row.offset);
-    case PixelColumn::kX:
-      return row.xMm;
-    case PixelColumn::kWavelength:
-      return row.wavelength;
-    case PixelColumn::kWavenumber:
-      return row.wavenumber;
-    case PixelColumn::kShift:
-      return row.shift.value_or(std::nan(""));
-    case PixelColumn::kBandwidthNm:
-      return row.bandwidthNm;
-    case PixelColumn::kBandwidthCm1:
-      return row.bandwidthCm1;
-  }
-  return std::nan("");
-}
-
 std::string CellText(const PixelRow& row, PixelColumn column) {
-  const double value = FigureOf(row, column);
+  const double value = PixelFigure(row, column);
   if (!std::isfinite(value)) return kMissing;
   if (InfoOf(column).integer) {
     std::string out;
@@ -87,9 +70,9 @@ std::string PixelTsv(const PixelTable& table, std::span<const std::size_t> rows)
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (c > 0) out += '\t';
       if (InfoOf(columns[c]).integer) {
-        AppendInteger(out, static_cast<std::int64_t>(FigureOf(row, columns[c])));
+        AppendInteger(out, static_cast<std::int64_t>(PixelFigure(row, columns[c])));
       } else {
-        AppendShortest(out, FigureOf(row, columns[c]));
+        AppendShortest(out, PixelFigure(row, columns[c]));
       }
     }
     out += '\n';

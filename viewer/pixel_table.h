@@ -1,9 +1,8 @@
 #pragma once
 
-// The pixel table as the coverage window shows and copies it: the columns of the command line's
-// `pixels --format csv` (pixel, offset, x_mm, wavelength_nm, wavenumber_cm1, shift_cm1 with a
-// laser line, bandwidth_nm, bandwidth_cm1), cell texts for people, and tab-separated text for a
-// spreadsheet. Standard library only.
+// The pixel table as the coverage window shows and copies it: the core's columns (kPixelColumns,
+// as the command line's `pixels --format csv` lists them), cell texts for people, and
+// tab-separated text for a spreadsheet. Standard library only.
 
 #include <cstddef>
 #include <span>
@@ -15,21 +14,11 @@
 
 namespace sorvane::viewer {
 
-enum class PixelColumn : int { kPixel, kOffset, kX, kWavelength, kWavenumber, kShift, kBandwidthNm, kBandwidthCm1 };
-
-struct PixelColumnInfo {
-  std::string_view key;  // the CSV header
-  std::string_view header;  // what the window's table shows, with the unit
-  bool integer;  // pixel and offset
-};
-
-const PixelColumnInfo& InfoOf(PixelColumn column);
+// The window's header of that column, with the unit; its name in the copied text is InfoOf(column).key.
+std::string_view HeaderOf(PixelColumn column);
 
 // The columns of that table, in order: the shift only with a laser line.
 std::vector<PixelColumn> ColumnsOf(const PixelTable& table);
-
-// The figure of one cell; the pixel counts from 1, as the CSV does.
-double FigureOf(const PixelRow& row, PixelColumn column);
 
 // A cell as the window shows it: integers in decimal, other figures to four decimals ("%.4f"),
 // "—" for an infinite or not-a-number figure.

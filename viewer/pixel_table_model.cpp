@@ -40,14 +40,18 @@ QVariant PixelTableModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  const PixelColumnInfo& info = InfoOf(ColumnAt(section));
+  const PixelColumn column = ColumnAt(section);
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-      return QString::fromUtf8(info.header.data(), static_cast<qsizetype>(info.header.size()));
-    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole: {
+      const std::string_view header = HeaderOf(column);
+      return QString::fromUtf8(header.data(), static_cast<qsizetype>(header.size()));
+    }
+    case Qt::ToolTipRole: {
       // The name the copied text and the command line's CSV give this column.
-      return QString::fromUtf8(info.key.data(), static_cast<qsizetype>(info.key.size()));
+      const std::string_view key = InfoOf(column).key;
+      return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    }
     default:
       return QAbstractTableModel::headerData(section, orientation, role);
   }
