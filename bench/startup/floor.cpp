@@ -1,4 +1,5 @@
-// A minimal dialog: a caption, one label and one button, run modally.
+// The start-up floor: a plain dialog of one label and one button, run modally. The driver ends
+// it after its first frame, as it ends sorvane (firstframe.cpp).
 // With SORVANE_FLOOR_SIZE=WxH it is fixed at that pixel size, so that a comparison can tell the
 // cost of a larger window's pixel buffer from the cost of what a program puts in it.
 

@@ -1,83 +1,187 @@
-// Starts a program, prints the milliseconds from exec until its first top-level window is mapped
-// and, after closing it as a window manager's close button does, its peak resident set in KiB:
-//   launch <program> [args...]   ->   "<ms> <KiB>"
-// The X server reports the map itself, so the time has no polling step in it.
+// Runs programs in alternating turns and compares each with the first (the floor):
+//   launch <firstframe.so> <pairs> <settle ms> <floor> <program>...
+// A program argument is one word list: leading NAME=VALUE words are its environment, then the
+// executable. Every run is exec'd the same way, with the first-frame hook preloaded
+// (firstframe.cpp); the time counts from just before fork until the hook reports the first frame
+// flushed, and the peak resident set is the one the hook read then (and, with a settle time, that
+// many ms later). One round runs every program once, the first to run moving on by one each round.
+// Printed: each run, then per program the medians and the median of its per-round ratios to the
+// floor, with their spread (25th and 75th percentile).
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : 0;
-  std::free(reply);
-  return atom;
+struct Program {
+  std::string label;
+  std::vector<std::string> env;  // NAME=VALUE
+  std::string path;
+};
+
+struct Run {
+  double ms = 0;
+  long rssKiB = 0;
+  long settledKiB = 0;
+};
+
+Program ParseProgram(const std::string& spec) {
+  Program p;
+  p.label = spec;
+  std::istringstream words(spec);
+  for (std::string word; words >> word;) {
+    if (p.path.empty() && word.find('=') != std::string::npos && word.find('/') == std::string::npos) {
+      p.env.push_back(word);
+    } else if (p.path.empty()) {
+      p.path = word;
+    }
+  }
+  return p;
+}
+
+long long NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+bool RunOnce(const Program& program, const std::string& hook, int settleMs, Run* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const long long t0 = NowNs();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    setenv("LD_PRELOAD", hook.c_str(), 1);
+    setenv("SORVANE_BENCH_FD", std::to_string(fds[1]).c_str(), 1);
+    setenv("SORVANE_BENCH_SETTLE_MS", std::to_string(settleMs).c_str(), 1);
+    for (const std::string& e : program.env) putenv(const_cast<char*>(e.c_str()));
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[128];
+  pollfd pfd{fds[0], POLLIN, 0};
+  while (poll(&pfd, 1, 30000) > 0) {
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  long long ns = 0;
+  long rss = 0, settled = 0;
+  const int got = std::sscanf(text.c_str(), "%lld %ld %ld", &ns, &rss, &settled);
+  if (got < 2) return false;
+  out->ms = static_cast<double>(ns - t0) / 1e6;
+  out->rssKiB = rss;
+  out->settledKiB = got == 3 ? settled : rss;
+  return true;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  if (v.empty()) return 0;
+  const double at = q * static_cast<double>(v.size() - 1);
+  const auto lo = static_cast<std::size_t>(at);
+  const std::size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+std::string LoadAverage() {
+  std::ifstream f("/proc/loadavg");
+  std::string a, b, c;
+  f >> a >> b >> c;
+  return a + " " + b + " " + c;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <program> [args...]\n", argv[0]);
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: %s <firstframe.so> <pairs> <settle ms> <floor> <program>...\n", argv[0]);
     return 2;
   }
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c) != 0) {
-    std::fprintf(stderr, "no X display\n");
-    return 1;
+  const std::string hook = argv[1];
+  const int rounds = std::atoi(argv[2]);
+  const int settleMs = std::atoi(argv[3]);
+  if (rounds < 1 || settleMs < 0) {
+    std::fprintf(stderr, "%s: bad <pairs> or <settle ms>\n", argv[0]);
+    return 2;
   }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-  const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS"), deleteWindow = Atom(c, "WM_DELETE_WINDOW");
-  xcb_flush(c);
+  std::vector<Program> programs;
+  for (int i = 4; i < argc; ++i) programs.push_back(ParseProgram(argv[i]));
+  const std::size_t n = programs.size();
 
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[1], argv + 1);
-    _exit(127);
+  std::printf("# load average before: %s\n", LoadAverage().c_str());
+  // One warm-up run each: the first start after a build pays for reading files from disk.
+  for (const Program& p : programs) {
+    Run ignored;
+    RunOnce(p, hook, settleMs, &ignored);
   }
-  while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
-    if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
-      if (map->override_redirect == 0) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        usleep(300000);  // let the first paint finish before the close
-        xcb_client_message_event_t close{};
-        close.response_type = XCB_CLIENT_MESSAGE;
-        close.format = 32;
-        close.window = map->window;
-        close.type = protocols;
-        close.data.data32[0] = deleteWindow;
-        for (int i = 0; i < 50; ++i) {
-          xcb_send_event(c, 0, map->window, 0, reinterpret_cast<const char*>(&close));
-          xcb_flush(c);
-          usleep(100000);
-          int status = 0;
-          rusage usage{};
-          if (wait4(pid, &status, WNOHANG, &usage) == pid) {
-            std::printf("%.1f %ld\n", ms, usage.ru_maxrss);
-            std::free(e);
-            return 0;
-          }
-        }
-        kill(pid, SIGKILL);
-        std::fprintf(stderr, "the window did not close\n");
-        std::free(e);
-        return 1;
+  std::vector<std::vector<Run>> runs(n);
+  for (int r = 0; r < rounds; ++r) {
+    std::vector<Run> round(n);
+    bool ok = true;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (static_cast<std::size_t>(r) + k) % n;
+      if (!RunOnce(programs[i], hook, settleMs, &round[i])) {
+        std::fprintf(stderr, "no first frame reported by %s\n", programs[i].label.c_str());
+        ok = false;
       }
     }
-    std::free(e);
+    if (!ok) return 1;
+    std::printf("# round %2d:", r + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::printf("  %7.2f ms %6ld KiB %6ld KiB", round[i].ms, round[i].rssKiB, round[i].settledKiB);
+      runs[i].push_back(round[i]);
+    }
+    std::printf("\n");
   }
-  return 1;
+  std::printf("# load average after: %s\n", LoadAverage().c_str());
+
+  std::printf("%-58s %9s %22s %10s %22s %10s %8s\n", "program", "frame ms", "ratio [p25, p75]", "peak KiB",
+              "ratio [p25, p75]", "settled", "ratio");
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<double> ms, rss, settled, rMs, rRss, rSettled;
+    for (int r = 0; r < rounds; ++r) {
+      const Run& a = runs[i][static_cast<std::size_t>(r)];
+      const Run& f = runs[0][static_cast<std::size_t>(r)];
+      ms.push_back(a.ms);
+      rss.push_back(static_cast<double>(a.rssKiB));
+      settled.push_back(static_cast<double>(a.settledKiB));
+      rMs.push_back(a.ms / f.ms);
+      rRss.push_back(static_cast<double>(a.rssKiB) / static_cast<double>(f.rssKiB));
+      rSettled.push_back(static_cast<double>(a.settledKiB) / static_cast<double>(f.settledKiB));
+    }
+    char timeRatio[64], rssRatio[64];
+    std::snprintf(timeRatio, sizeof timeRatio, "%.3f [%.3f, %.3f]", Quantile(rMs, 0.5), Quantile(rMs, 0.25),
+                  Quantile(rMs, 0.75));
+    std::snprintf(rssRatio, sizeof rssRatio, "%.3f [%.3f, %.3f]", Quantile(rRss, 0.5), Quantile(rRss, 0.25),
+                  Quantile(rRss, 0.75));
+    std::printf("%-58s %9.2f %22s %10.0f %22s %10.0f %8.3f\n", programs[i].label.c_str(), Quantile(ms, 0.5), timeRatio,
+                Quantile(rss, 0.5), rssRatio, Quantile(settled, 0.5), Quantile(rSettled, 0.5));
+  }
+  return 0;
 }
