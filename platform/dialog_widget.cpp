@@ -97,6 +97,7 @@ void DialogWidget::Build() {
       case ControlKind::GroupBox: {
         auto* g = new QGroupBox(text, this);
         g->setFocusPolicy(Qt::NoFocus);
+        if (QStyle* style = DialogGroupBoxStyle()) g->setStyle(style);
         w = g;
         wrapper = std::make_unique<CButton>();
         break;

@@ -2,6 +2,7 @@
 // and the application object's start-up around it.
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QLabel>
@@ -310,6 +311,22 @@ TEST_F(MainWindowTest, F1ShowsTheHelpBox) {
   EXPECT_NE(boxes[0].text.find("Ctrl+PageUp"), std::string::npos);
   EXPECT_EQ(boxes[0].parent, main);
   EXPECT_FALSE(EndResult(dlg).has_value());
+}
+
+// Whether any image-format plugin is mapped into this process.
+bool ImagePluginLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// Painting decodes no bitmap of the toolkit's, so the image-format plugins (and the libraries
+// they bring) stay unloaded.
+TEST_F(MainWindowTest, PaintsBothPagesWithoutLoadingAnImagePlugin) {
+  if (ImagePluginLoaded()) GTEST_SKIP() << "an earlier test of this process has loaded one";
+  (void)main->grab();
+  ClickTab(tab, 1);
+  (void)main->grab();
+  EXPECT_FALSE(ImagePluginLoaded());
 }
 
 // The application object's start-up, with the window closed by the "user" once it shows.

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -600,6 +601,44 @@ TEST_F(LayerTest, DialogUnitsFollowTheDialogFont) {
   EXPECT_GT(big.right, small.right * 3 / 2);
   EXPECT_GT(big.bottom, small.bottom * 3 / 2);
   EXPECT_EQ(normal.Widget()->font().pointSize(), 9);
+}
+
+TEST_F(LayerTest, GroupBoxIsAThinEtchedFrameWithItsTitleInTheTopEdge) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  QGroupBox* box = w->findChild<QGroupBox*>();
+  ASSERT_NE(box, nullptr);
+  const QImage shot = w->grab().toImage();
+  const QPalette& pal = box->palette();
+  const QFontMetrics fm(box->font());
+  const QRect g = box->geometry();
+  const int edge = g.top() + fm.height() / 2;  // the top edge runs through the middle of the title's line
+  const auto at = [&](int x, int y) { return QColor(shot.pixel(x, y)).name().toStdString(); };
+  const std::string dark = pal.dark().color().name().toStdString(), light = pal.light().color().name().toStdString(),
+                    ground = pal.window().color().name().toStdString();
+  struct Probe {
+    const char* what;
+    QPoint where;
+    std::string expected;
+  };
+  const Probe probes[] = {
+      {"top edge, dark line", {g.right() - 10, edge}, dark},
+      {"top edge, light line", {g.right() - 10, edge + 1}, light},
+      {"left edge, dark line", {g.left(), g.bottom() - 4}, dark},
+      {"left edge, light line", {g.left() + 1, g.bottom() - 4}, light},
+      {"bottom edge, light line", {g.center().x(), g.bottom()}, light},
+      {"inside, under the edge", {g.right() - 10, edge + 3}, ground},
+      {"inside, near the bottom", {g.right() - 10, g.bottom() - 3}, ground},
+      {"outside, above the edge", {g.right() - 10, edge - 2}, ground},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(at(p.where.x(), p.where.y()), p.expected) << p.what;
+  // The title's own line cuts the edge: no frame colour where its first letter begins.
+  const int titleLeft = g.left() + 8;
+  EXPECT_NE(at(titleLeft + 1, edge), dark);
+  EXPECT_NE(at(titleLeft + 1, edge + 1), light);
+  // The title is in the dialog font's own weight.
+  EXPECT_EQ(box->font().weight(), QFont::Normal);
 }
 
 TEST_F(LayerTest, EmbeddedPicturesUnpackToTheirDrawings) {

@@ -1,0 +1,62 @@
+// How a dialog's group box looks: its title in the dialog font's own weight, set into the top edge
+// of a thin etched frame, with nothing drawn inside. The desktop style draws the rest.
+//
+// The toolkit's default style draws a group box title bold (a second font and glyph set) and its
+// frame from a bitmap, whose decoding loads the image-format plugins; this draws neither.
+
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include "platform/qt_glue.h"
+
+namespace sorvane::platform {
+
+namespace {
+
+class DialogStyle : public QProxyStyle {
+ public:
+  explicit DialogStyle(QStyle* base) : QProxyStyle(base) {}
+
+  // The common style's group box is the dialog manager's: label left at the top, the frame's top
+  // edge through the middle of the label's line, the label's own background cut out of it.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (control == CC_GroupBox) {
+      QCommonStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override {
+    if (control == CC_GroupBox) return QCommonStyle::subControlRect(control, option, sub, widget);
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+  }
+
+  // A one-pixel sunken shade rectangle: a dark line with a light one inside it.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_FrameGroupBox) {
+      QCommonStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+}  // namespace
+
+QStyle* DialogGroupBoxStyle() {
+  // One per application object, going with it.
+  static QPointer<QStyle> style;
+  if (style.isNull() && qApp != nullptr) {
+    style = new DialogStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style.data();
+}
+
+}  // namespace sorvane::platform
