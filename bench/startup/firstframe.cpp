@@ -1,8 +1,9 @@
 // Preloaded into a Qt Widgets program (LD_PRELOAD) by the start-up driver, so the program under
 // measurement is the one users run, unchanged. When the first top-level widget has painted and
 // its frame has been flushed (and, on X, the server has taken it: one round trip), it writes
-//   "<CLOCK_MONOTONIC ns> <peak RSS KiB>"
-// to the file descriptor in SORVANE_BENCH_FD. With SORVANE_BENCH_SETTLE_MS=N it then lets the
+//   "<CLOCK_MONOTONIC ns> <peak RSS KiB> <CPU time µs>"
+// to the file descriptor in SORVANE_BENCH_FD (the CPU time, user and system, tells the program's
+// own work from waiting when other work shares the machine). With SORVANE_BENCH_SETTLE_MS=N it then lets the
 // program run N ms more (work it does at its first idle moment included) and appends " <peak RSS
 // KiB>" as it stands then. Then it ends the process at once (_exit), so no program pays for its
 // own teardown.
@@ -31,6 +32,12 @@ long PeakRssKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+long long CpuMicroseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
 }
 
 long long NowNs() {
@@ -78,8 +85,8 @@ class FirstFrame : public QObject {
  private:
   void Report() {
     RoundTrip();
-    char line[64];
-    std::snprintf(line, sizeof line, "%lld %ld", NowNs(), PeakRssKiB());
+    char line[96];
+    std::snprintf(line, sizeof line, "%lld %ld %lld", NowNs(), PeakRssKiB(), CpuMicroseconds());
     Write(m_fd, line);
     if (m_settleMs <= 0) Finish();
     QTimer::singleShot(m_settleMs, this, [this] {

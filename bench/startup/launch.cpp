@@ -3,8 +3,8 @@
 // A program argument is one word list: leading NAME=VALUE words are its environment, then the
 // executable. Every run is exec'd the same way, with the first-frame hook preloaded
 // (firstframe.cpp); the time counts from just before fork until the hook reports the first frame
-// flushed, and the peak resident set is the one the hook read then (and, with a settle time, that
-// many ms later). One round runs every program once, the first to run moving on by one each round.
+// flushed, and the peak resident set and the CPU time are the ones the hook read then (and, with
+// a settle time, the peak resident set that many ms later). One round runs every program once, the first to run moving on by one each round.
 // Printed: each run, then per program the medians and the median of its per-round ratios to the
 // floor, with their spread (25th and 75th percentile).
 
@@ -34,6 +34,7 @@ struct Program {
 
 struct Run {
   double ms = 0;
+  double cpuMs = 0;
   long rssKiB = 0;
   long settledKiB = 0;
 };
@@ -90,13 +91,14 @@ bool RunOnce(const Program& program, const std::string& hook, int settleMs, Run*
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  long long ns = 0;
+  long long ns = 0, cpuUs = 0;
   long rss = 0, settled = 0;
-  const int got = std::sscanf(text.c_str(), "%lld %ld %ld", &ns, &rss, &settled);
-  if (got < 2) return false;
+  const int got = std::sscanf(text.c_str(), "%lld %ld %lld %ld", &ns, &rss, &cpuUs, &settled);
+  if (got < 3) return false;
   out->ms = static_cast<double>(ns - t0) / 1e6;
+  out->cpuMs = static_cast<double>(cpuUs) / 1e3;
   out->rssKiB = rss;
-  out->settledKiB = got == 3 ? settled : rss;
+  out->settledKiB = got == 4 ? settled : rss;
   return true;
 }
 
@@ -154,21 +156,23 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
     std::printf("# round %2d:", r + 1);
     for (std::size_t i = 0; i < n; ++i) {
-      std::printf("  %7.2f ms %6ld KiB %6ld KiB", round[i].ms, round[i].rssKiB, round[i].settledKiB);
+      std::printf("  %7.2f ms %7.2f cpu %6ld KiB %6ld KiB", round[i].ms, round[i].cpuMs, round[i].rssKiB, round[i].settledKiB);
       runs[i].push_back(round[i]);
     }
     std::printf("\n");
   }
   std::printf("# load average after: %s\n", LoadAverage().c_str());
 
-  std::printf("%-58s %9s %22s %10s %22s %10s %8s\n", "program", "frame ms", "ratio [p25, p75]", "peak KiB",
-              "ratio [p25, p75]", "settled", "ratio");
+  std::printf("%-44s %8s %21s %7s %6s %8s %21s %8s %6s\n", "program", "frame ms", "ratio [p25, p75]", "cpu ms",
+              "ratio", "peak KiB", "ratio [p25, p75]", "settled", "ratio");
   for (std::size_t i = 0; i < n; ++i) {
-    std::vector<double> ms, rss, settled, rMs, rRss, rSettled;
+    std::vector<double> ms, cpu, rss, settled, rMs, rCpu, rRss, rSettled;
     for (int r = 0; r < rounds; ++r) {
       const Run& a = runs[i][static_cast<std::size_t>(r)];
       const Run& f = runs[0][static_cast<std::size_t>(r)];
       ms.push_back(a.ms);
+      cpu.push_back(a.cpuMs);
+      rCpu.push_back(a.cpuMs / f.cpuMs);
       rss.push_back(static_cast<double>(a.rssKiB));
       settled.push_back(static_cast<double>(a.settledKiB));
       rMs.push_back(a.ms / f.ms);
@@ -180,8 +184,11 @@ int main(int argc, char** argv) {
                   Quantile(rMs, 0.75));
     std::snprintf(rssRatio, sizeof rssRatio, "%.3f [%.3f, %.3f]", Quantile(rRss, 0.5), Quantile(rRss, 0.25),
                   Quantile(rRss, 0.75));
-    std::printf("%-58s %9.2f %22s %10.0f %22s %10.0f %8.3f\n", programs[i].label.c_str(), Quantile(ms, 0.5), timeRatio,
-                Quantile(rss, 0.5), rssRatio, Quantile(settled, 0.5), Quantile(rSettled, 0.5));
+    std::string label = programs[i].label;
+    if (label.size() > 44) label = "..." + label.substr(label.size() - 41);
+    std::printf("%-44s %8.2f %21s %7.2f %6.3f %8.0f %21s %8.0f %6.3f\n", label.c_str(), Quantile(ms, 0.5), timeRatio,
+                Quantile(cpu, 0.5), Quantile(rCpu, 0.5), Quantile(rss, 0.5), rssRatio, Quantile(settled, 0.5),
+                Quantile(rSettled, 0.5));
   }
   return 0;
 }
