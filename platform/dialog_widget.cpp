@@ -115,10 +115,7 @@ void DialogWidget::Build() {
         break;
       }
       case ControlKind::Picture: {
-        auto* l = new QLabel(this);
-        const QPixmap pixmap = QPixmap::fromImage(ResourceImage(QStringLiteral("bitmap%1").arg(ctl.imageId)));
-        l->setPixmap(pixmap);
-        w = l;
+        w = new PictureWidget(QStringLiteral("bitmap%1").arg(ctl.imageId), this);
         wrapper = std::make_unique<CWnd>();
         break;
       }
@@ -210,7 +207,7 @@ void DialogWidget::Build() {
     }
     if (ctl.kind == ControlKind::Picture) {
       // A bitmap static takes its bitmap's own size.
-      w->setGeometry(QRect(rect.topLeft(), static_cast<QLabel*>(w)->pixmap().size()));
+      w->setGeometry(QRect(rect.topLeft(), static_cast<PictureWidget*>(w)->PictureSize()));
     } else if (ctl.kind != ControlKind::ComboBox) {
       w->setGeometry(rect);
     }

@@ -23,6 +23,7 @@
 
 #include "platform/dialog.h"
 #include "platform/dlgtemplate.h"
+#include "platform/rawimage.h"
 
 class QAction;
 
@@ -175,14 +176,38 @@ void DialogBaseUnits(const QFont& font, int* baseX, int* baseY);
 // a * b / c rounded half away from zero, without overflow.
 int MulDiv(int a, int b, int c);
 
-// A picture in the registered folder ("<folder>/<name>.raw", platform/resources.h); a null
-// image when it is missing or malformed.
+// The registered picture folder (platform/resources.h); empty until set.
+const QString& PictureFolder();
+// The packed picture "<folder>/<name>.raw" where the executable carries it; false when it is
+// missing or its header is malformed.
+bool ResourcePicture(const QString& name, rawimage::Packed* out);
+// That picture unpacked; a null image when it is missing or malformed.
 QImage ResourceImage(const QString& name);
 // Every picture of a sub-folder of the registered folder ("<folder>/<name>/*.raw"), in no
 // particular order; the malformed ones are left out.
 std::vector<QImage> ResourceImages(const QString& name);
 // Unpacks the form of platform/rawimage.h; a null image when the bytes are malformed.
 QImage DecodeRawImage(const unsigned char* data, std::size_t size);
+
+// A bitmap static (platform/picture.cpp): the picture <name> at its own size in device-
+// independent pixels, drawn from <name>@2x where the pixel ratio is above 1 and that exists.
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(const QString& name, QWidget* parent);
+  QSize PictureSize() const;  // the 1x picture's size; empty when there is none
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const rawimage::Packed& TwoX();
+
+  QString m_name;
+  rawimage::Packed m_one, m_two;
+  bool m_twoLooked = false;
+  QImage m_scaled;  // the 2x drawing unpacked, kept only at a fractional pixel ratio
+};
 
 QString ToQ(std::string_view utf8);
 std::string FromQ(const QString& text);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QResource>
 #include <QString>
 #include <map>
 #include <vector>
@@ -61,13 +60,7 @@ const DialogTemplate* FindDialogTemplate(unsigned id) {
 
 void SetPictureFolder(std::string_view folder) { Registered().pictureFolder = ToQ(folder); }
 
-QImage ResourceImage(const QString& name) {
-  const QString& folder = Registered().pictureFolder;
-  if (folder.isEmpty()) return {};
-  const QResource resource(QStringLiteral("%1/%2.raw").arg(folder, name));
-  const QByteArray bytes = resource.uncompressedData();
-  return DecodeRawImage(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
-}
+const QString& PictureFolder() { return Registered().pictureFolder; }
 
 std::vector<QImage> ResourceImages(const QString& name) {
   std::vector<QImage> images;

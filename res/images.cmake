@@ -1,7 +1,7 @@
-# The pictures the executable carries. The committed PNGs are turned into run-packed 32-bit
-# pixels at build time (res/art/rawimg.cpp) and embedded as they are, so start-up unpacks them
-# with fills and copies instead of decoding PNG (platform/rawimage.h). The PREFIX is
-# resources.h's kPictureFolder.
+# The pictures the executable carries. The committed PNGs (the diagram and the banner also at 2x,
+# <name>@2x.png) are turned into run-packed 32-bit pixels at build time (res/art/rawimg.cpp), so
+# the layer draws them with fills and copies instead of decoding PNG (platform/rawimage.h). The
+# PREFIX is resources.h's kPictureFolder.
 target_link_libraries(sorvane_res PUBLIC Qt6::Core)
 
 add_executable(sorvane_rawimg ${CMAKE_CURRENT_SOURCE_DIR}/art/rawimg.cpp)
@@ -47,18 +47,30 @@ function(sorvane_embed_picture png name)
   set(SORVANE_RAW_IMAGES ${SORVANE_RAW_IMAGES} ${raw} PARENT_SCOPE)
 endfunction()
 
-foreach(name bitmap137 bitmap136)
+foreach(name bitmap137 bitmap137@2x bitmap136 bitmap136@2x)
   sorvane_embed_picture(${CMAKE_CURRENT_SOURCE_DIR}/images/${name}.png ${name})
 endforeach()
 foreach(size 16 22 24 32 48 64 128)
   sorvane_embed_picture(${SORVANE_ICON_DIR}/${size}x${size}/apps/${SORVANE_ICON_NAME}.png icon128/${size})
 endforeach()
 
+# The 1x pictures stay uncompressed, to be drawn from where they lie; the 2x drawings, read only
+# on a display of a higher pixel ratio, are compressed, so that at 1x they take a fifth of the
+# pages of the executable that the system may map around what is read.
+set(SORVANE_RAW_IMAGES_1X ${SORVANE_RAW_IMAGES})
+list(FILTER SORVANE_RAW_IMAGES_1X EXCLUDE REGEX "@2x")
+set(SORVANE_RAW_IMAGES_2X ${SORVANE_RAW_IMAGES})
+list(FILTER SORVANE_RAW_IMAGES_2X INCLUDE REGEX "@2x")
 qt_add_resources(sorvane_res sorvane_images
   PREFIX /sorvane
   BASE ${CMAKE_CURRENT_BINARY_DIR}/images
   OPTIONS -no-compress
-  FILES ${SORVANE_RAW_IMAGES})
+  FILES ${SORVANE_RAW_IMAGES_1X})
+qt_add_resources(sorvane_res sorvane_images_2x
+  PREFIX /sorvane
+  BASE ${CMAKE_CURRENT_BINARY_DIR}/images
+  OPTIONS -compress 9 -threshold 0
+  FILES ${SORVANE_RAW_IMAGES_2X})
 
 install(DIRECTORY ${SORVANE_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}.svg

@@ -1,4 +1,6 @@
-// Draws the executable's bitmaps: the optical-path diagram (137) and the banner (136); the
+// Draws the executable's bitmaps: the optical-path diagram (137) and the banner (136), each at 1x
+// and at 2x (<name>@2x.png, the same drawing on a doubled grid, for displays of a higher pixel
+// ratio); the 1x pictures are drawn exactly as they were before the 2x ones existed. The
 // application icon is drawn as SVG by sorvane_icons. Run it to regenerate res/images/ after
 // changing a drawing:
 //   cmake --build <dir> --target sorvane_art && <dir>/res/sorvane_art <repo>/res/images
@@ -94,10 +96,11 @@ void Label(QPainter& p, QPointF centre, const QString& text, int pixels = 13) {
   p.drawText(QRectF(centre.x() - 60, centre.y() - 10, 120, 20), Qt::AlignCenter, text);
 }
 
-QImage Diagram() {
-  QImage img(270, 411, QImage::Format_RGB888);
+QImage Diagram(int scale) {
+  QImage img(270 * scale, 411 * scale, QImage::Format_RGB888);
   img.fill(Qt::white);
   QPainter p(&img);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -165,10 +168,11 @@ QColor SpectrumColour(double t) {  // t in [0, 1]: violet to cyan
   return QColor::fromHsvF(0.78 - 0.28 * t, 0.75, 1.0);
 }
 
-QImage Banner() {
-  QImage img(447, 64, QImage::Format_ARGB32);
+QImage Banner(int scale) {
+  QImage img(447 * scale, 64 * scale, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient bg(0, 0, 447, 0);
   bg.setColorAt(0, QColor(0x12, 0x3A, 0x70));
@@ -203,8 +207,11 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-  const bool ok = Diagram().save(out.filePath(QStringLiteral("bitmap137.png")), "PNG", 9) &&
-                  Banner().save(out.filePath(QStringLiteral("bitmap136.png")), "PNG", 9);
+  const auto save = [&out](const QImage& image, const char* name) {
+    return image.save(out.filePath(QLatin1String(name)), "PNG", 9);
+  };
+  const bool ok = save(Diagram(1), "bitmap137.png") && save(Diagram(2), "bitmap137@2x.png") &&
+                  save(Banner(1), "bitmap136.png") && save(Banner(2), "bitmap136@2x.png");
   if (!ok) std::fprintf(stderr, "could not write the pictures to %s\n", qPrintable(out.absolutePath()));
   return ok ? 0 : 1;
 }

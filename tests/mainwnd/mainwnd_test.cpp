@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/sorvane_app.h"
+#include "platform/qt_glue.h"
 #include <QPlainTextEdit>
 
 #include "res/dlg102.h"
@@ -105,9 +106,10 @@ TEST_F(MainWindowTest, LayoutFollowsTheTemplateInDialogUnits) {
 
   // The pictures keep their own pixel sizes at their template places.
   QRect diagramRect, bannerRect;
-  for (QLabel* l : main->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (l->pixmap().size() == QSize(270, 411)) diagramRect = l->geometry();
-    if (l->pixmap().size() == QSize(447, 64)) bannerRect = l->geometry();
+  for (QWidget* w : main->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    auto* picture = dynamic_cast<sorvane::platform::PictureWidget*>(w);
+    if (picture != nullptr && picture->PictureSize() == QSize(270, 411)) diagramRect = w->geometry();
+    if (picture != nullptr && picture->PictureSize() == QSize(447, 64)) bannerRect = w->geometry();
   }
   EXPECT_EQ(diagramRect, QRect(diagram.left, diagram.top, 270, 411));
   EXPECT_EQ(bannerRect, QRect(banner.left, banner.top, 447, 64));

@@ -645,8 +645,10 @@ TEST_F(LayerTest, EmbeddedPicturesUnpackToTheirDrawings) {
   struct Row {
     QString name, png;
   };
-  std::vector<Row> rows{{QStringLiteral("bitmap137"), QStringLiteral(SORVANE_IMAGES_DIR "/bitmap137.png")},
-                        {QStringLiteral("bitmap136"), QStringLiteral(SORVANE_IMAGES_DIR "/bitmap136.png")}};
+  std::vector<Row> rows;
+  for (const char* name : {"bitmap137", "bitmap137@2x", "bitmap136", "bitmap136@2x"}) {
+    rows.push_back({QLatin1String(name), QStringLiteral(SORVANE_IMAGES_DIR "/%1.png").arg(QLatin1String(name))});
+  }
   for (int size : {16, 22, 24, 32, 48, 64, 128}) {
     rows.push_back({QStringLiteral("icon128/%1").arg(size),
                     QStringLiteral(SORVANE_ICONS_DIR "/%1x%1/apps/org.sorvane.sorvane.png").arg(size)});
@@ -688,6 +690,69 @@ TEST_F(LayerTest, ToolkitTextsFollowTheRegisteredLanguage) {
   for (const char* language : {"xx_XX", ""}) {
     EXPECT_EQ(sorvane::platform::LoadToolkitTranslation(language), nullptr) << language;
     EXPECT_EQ(okText(), "OK") << language;
+  }
+}
+
+// A 3 x 2 picture: row 0 a literal run of two pixels and a repeat of one, row 1 a repeat of three.
+std::vector<unsigned char> SmallPackedPicture() {
+  std::vector<unsigned char> out;
+  const auto put = [&out](std::uint32_t w) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(w >> shift));
+  };
+  out.insert(out.end(), {'R', 'L', 'E', 'I'});
+  for (std::uint32_t w : {3u, 2u, 4u, 24u, 44u, 2u, 0xFF112233u, 0xFF445566u, 0x80000001u, 0xFF778899u, 0x80000003u, 0xFFAABBCCu}) put(w);
+  return out;
+}
+
+TEST(PackedPicture, UnpacksRowsAndRefusesMalformedData) {
+  namespace raw = sorvane::platform::rawimage;
+  const std::vector<unsigned char> good = SmallPackedPicture();
+  raw::Packed p;
+  ASSERT_TRUE(raw::Parse(good.data(), good.size(), &p));
+  std::uint32_t row[3] = {};
+  ASSERT_TRUE(raw::UnpackRow(p, 0, 0, 3, row));
+  EXPECT_EQ(std::vector<std::uint32_t>(row, row + 3), (std::vector<std::uint32_t>{0xFF112233u, 0xFF445566u, 0xFF778899u}));
+  std::uint32_t part[2] = {};
+  ASSERT_TRUE(raw::UnpackRow(p, 0, 1, 3, part));  // columns 1 and 2 only
+  EXPECT_EQ(std::vector<std::uint32_t>(part, part + 2), (std::vector<std::uint32_t>{0xFF445566u, 0xFF778899u}));
+  ASSERT_TRUE(raw::UnpackRow(p, 1, 2, 3, part));
+  EXPECT_EQ(part[0], 0xFFAABBCCu);
+  EXPECT_FALSE(raw::UnpackRow(p, 2, 0, 1, row));  // no such row
+  EXPECT_FALSE(raw::UnpackRow(p, 0, 2, 4, row));  // past the width
+
+  struct Fault {
+    const char* what;
+    std::size_t at;  // byte offset of the word replaced
+    std::uint32_t word;
+    bool parses;  // the header and row table are still sound; a row's runs are not
+  };
+  const Fault faults[] = {
+      {"magic", 0, 0x49454C53u, false},
+      {"zero width", 4, 0, false},
+      {"too tall", 8, raw::kMaxSide + 1, false},
+      {"unknown pixel format", 12, 5, false},
+      {"first row not after the table", 16, 28, false},
+      {"second row before the first ends", 20, 28, false},
+      {"second row past the end", 20, 60, false},
+      {"run longer than its row", 24, 4, true},
+      {"empty run", 24, 0, true},
+      {"literal run reaching into the next row", 24, 3, true},
+      {"repeat longer than its row", 44, 0x80000004u, true},
+  };
+  for (const Fault& f : faults) {
+    std::vector<unsigned char> bad = good;
+    for (int k = 0; k < 4; ++k) bad[f.at + static_cast<std::size_t>(k)] = static_cast<unsigned char>(f.word >> (8 * k));
+    raw::Packed q;
+    const bool parsed = raw::Parse(bad.data(), bad.size(), &q);
+    EXPECT_EQ(parsed, f.parses) << f.what;
+    if (parsed) {
+      const bool whole = raw::UnpackRow(q, 0, 0, 3, row) && raw::UnpackRow(q, 1, 0, 3, row);
+      EXPECT_FALSE(whole) << f.what;
+    }
+    EXPECT_TRUE(sorvane::platform::DecodeRawImage(bad.data(), bad.size()).isNull()) << f.what;
+  }
+  for (std::size_t cut = 0; cut < good.size(); ++cut) {
+    EXPECT_TRUE(sorvane::platform::DecodeRawImage(good.data(), cut).isNull()) << "cut at " << cut;
   }
 }
 
