@@ -1,5 +1,6 @@
 // A dialog's widget: its controls built from the template, its keys and its painting.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -291,7 +292,28 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
   owner->OnCancel();
 }
 
+void DialogWidget::ArmIdle() {
+  idleArmed = true;
+  // The moment the loop is about to wait, nothing is pending; the kick runs right after it.
+  connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+      [this] { QMetaObject::invokeMethod(this, [this] { KickIdle(); }, Qt::QueuedConnection); },
+      Qt::SingleShotConnection);
+}
+
+void DialogWidget::KickIdle() {
+  if (!idleArmed) return;  // already run (testing::KickIdle)
+  idleArmed = false;
+  if (owner->SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++) != 0) ArmIdle();
+}
+
 void DialogWidget::paintEvent(QPaintEvent* event) {
+  // The window paints first in its frame, its children after it, then the frame is flushed: from
+  // the first of its paints on, the next idle moment finds it on screen.
+  if (modal && !idleSeen && isWindow()) {
+    idleSeen = true;
+    ArmIdle();
+  }
   if (!HasWmPaint(owner)) {
     QWidget::paintEvent(event);
     return;

@@ -114,6 +114,13 @@ class CCmdTarget : public CObject {
      return 0;                                                                \
    }},
 
+// A handler of no arguments and no result (the message's result is 0).
+#define ON_MESSAGE_VOID(message, memberFxn)                                   \
+  {message, 0, 0, [](CCmdTarget* t, AfxMsgArgs&) -> LRESULT {                 \
+     static_cast<ThisClass*>(t)->memberFxn();                                 \
+     return 0;                                                                \
+   }},
+
 #define ON_WM_QUERYDRAGICON()                                                                  \
   {WM_QUERYDRAGICON, 0, 0, [](CCmdTarget* t, AfxMsgArgs&) -> LRESULT {                         \
      return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(t)->OnQueryDragIcon());          \

@@ -113,6 +113,13 @@ class DialogWidget : public QWidget {
   std::optional<int> result;
   bool inPaint = false;
 
+  // WM_KICKIDLE for a modal window: armed by its first paint, sent at the loop's next idle moment
+  // (and again while the handler returns nonzero).
+  void ArmIdle();
+  void KickIdle();
+  bool idleArmed = false, idleSeen = false;
+  LPARAM idleCount = 0;
+
   bool IsPage() const;  // a child dialog: Enter and Esc do nothing inside it
   int DluX(int dlu) const;
   int DluY(int dlu) const;

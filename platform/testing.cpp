@@ -18,6 +18,15 @@ std::optional<int> EndResult(const CDialog& dlg) {
   return w != nullptr ? w->result : std::nullopt;
 }
 
+void KickIdle(CDialog& dlg) {
+  DialogWidget* w = DialogOf(&dlg);
+  if (w == nullptr) return;
+  w->idleSeen = true;
+  w->idleArmed = false;
+  for (int i = 0; i < 1000 && dlg.SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, w->idleCount++) != 0; ++i) {
+  }
+}
+
 Observer* SetObserver(Observer* observer) {
   Observer* previous = g_observer;
   g_observer = observer;

@@ -19,6 +19,9 @@ namespace sorvane::platform::testing {
 bool OpenModeless(CDialog& dlg);
 // The value passed to EndDialog since the window opened; empty while it is still running.
 std::optional<int> EndResult(const CDialog& dlg);
+// Runs now what the modal loop does at the window's first idle moment: WM_KICKIDLE, again while
+// the handler asks for more. The loop itself then sends none.
+void KickIdle(CDialog& dlg);
 
 class Observer {
  public:

@@ -61,6 +61,11 @@ inline constexpr DWORD TCS_BUTTONS = 0x0100, TCS_FLATBUTTONS = 0x0008, TCS_FIXED
 // Messages and notifications the message maps bind.
 inline constexpr UINT WM_PAINT = 0x000F, WM_ICONERASEBKGND = 0x0027, WM_QUERYDRAGICON = 0x0037,
                       WM_NOTIFY = 0x004E, WM_COMMAND = 0x0111, WM_GETDLGCODE = 0x0087;
+// Sent by a modal dialog's loop to the dialog when its window's first frame is on screen and the
+// loop has nothing else to do (wParam MSGF_DIALOGBOX, lParam the count of kicks so far); a
+// handler that returns nonzero is sent it again at the next such moment.
+inline constexpr UINT WM_KICKIDLE = 0x036A;
+inline constexpr WPARAM MSGF_DIALOGBOX = 0;
 inline constexpr UINT BN_CLICKED = 0, CBN_SELCHANGE = 1, EN_CHANGE = 0x0300;
 inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 

@@ -1,5 +1,7 @@
 #include "ui/sorvane_dlg.h"
 
+#include <iterator>
+
 #include "ui/ddx.h"
 #include "ui/dlg_vorsacal.h"
 #include "ui/dlg_wavecal.h"
@@ -34,6 +36,7 @@ BEGIN_MESSAGE_MAP(CSorvaneDlg, CDialogEx)
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
   ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, OnTcnSelchangeTab)
+  ON_MESSAGE_VOID(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
 CSorvaneDlg::CSorvaneDlg(CWnd* pParent) : CDialogEx(IDD, pParent) {
@@ -63,25 +66,37 @@ BOOL CSorvaneDlg::OnInitDialog() {
 
 void CSorvaneDlg::InitTabPages() {
   m_pages.clear();
+  m_pageMade.assign(std::size(kPages), false);
   for (int i = 0; const PageEntry& entry : kPages) m_tab.InsertItem(i++, entry.tabText);
-
   for (const PageEntry& entry : kPages) {
     m_pages.push_back(entry.make());
     if (auto* spectrometer = dynamic_cast<CDlgVorsaCal*>(m_pages.back().get())) {
       spectrometer->SetReportListener(m_pReportListener);
     }
-    m_pages.back()->Create(entry.templateId, &m_tab);
   }
 
-  CRect rc;
-  m_tab.GetClientRect(&rc);
-  rc.left += kPageLeft;
-  rc.top += kPageTop;
-  rc.right -= kPageRight;
-  rc.bottom -= kPageBottom;
-  for (const auto& page : m_pages) page->MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+  m_tab.GetClientRect(&m_pageRect);
+  m_pageRect.left += kPageLeft;
+  m_pageRect.top += kPageTop;
+  m_pageRect.right -= kPageRight;
+  m_pageRect.bottom -= kPageBottom;
 
-  for (std::size_t i = 0; i < m_pages.size(); ++i) m_pages[i]->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
+  // Only the page shown at start-up is made before the first frame; the hidden ones are made at
+  // the window's first idle moment (OnKickIdle), or at once by whatever needs one first.
+  MakePage(0, SW_SHOW);
+}
+
+void CSorvaneDlg::MakePage(std::size_t index, int show) {
+  if (index >= m_pages.size() || m_pageMade[index]) return;
+  m_pageMade[index] = true;
+  CDialog& page = *m_pages[index];
+  page.Create(kPages[index].templateId, &m_tab);
+  page.MoveWindow(m_pageRect.left, m_pageRect.top, m_pageRect.Width(), m_pageRect.Height(), TRUE);
+  page.ShowWindow(show);
+}
+
+void CSorvaneDlg::OnKickIdle() {
+  for (std::size_t i = 0; i < m_pages.size(); ++i) MakePage(i, SW_HIDE);
 }
 
 void CSorvaneDlg::OnPaint() {
@@ -108,6 +123,8 @@ void CSorvaneDlg::OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult) {
   (void)pNMHDR;
   (void)pResult;
   const int selected = m_tab.GetCurSel();
+  // A page not made yet is made hidden first, so that it shows as a made one does, below.
+  if (selected >= 0) MakePage(static_cast<std::size_t>(selected), SW_HIDE);
   for (std::size_t i = 0; i < m_pages.size(); ++i) {
     m_pages[i]->ShowWindow(static_cast<int>(i) == selected ? SW_SHOW : SW_HIDE);
   }

@@ -11,7 +11,9 @@ class ReportListener;
 }
 
 // The main window: a tab control hosting the pages, the optical-path diagram and the banner.
-// It calculates nothing; it only shows the page of the selected tab.
+// It calculates nothing; it only shows the page of the selected tab. The pages' windows are made
+// once each: the first before the window's first frame, the others at its first idle moment or
+// when a tab switch needs one sooner.
 class CSorvaneDlg : public CDialogEx {
  public:
   enum { IDD = sorvane::res::dlg102::IDD_MAIN };
@@ -26,6 +28,9 @@ class CSorvaneDlg : public CDialogEx {
   BOOL OnInitDialog() override;
 
   void InitTabPages();
+  // Makes the page's window once: created, placed, then shown or hidden.
+  void MakePage(std::size_t index, int show);
+  void OnKickIdle();
   void OnPaint();
   HCURSOR OnQueryDragIcon();
   void OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult);
@@ -34,6 +39,8 @@ class CSorvaneDlg : public CDialogEx {
   CTabCtrl m_tab;
   std::vector<std::unique_ptr<CDialog>> m_pages;  // in tab order; made by InitTabPages
   sorvane::ui::ReportListener* m_pReportListener = nullptr;
+  std::vector<bool> m_pageMade;  // whose window MakePage has made
+  CRect m_pageRect;  // where every page sits in the tab control
 
   DECLARE_MESSAGE_MAP()
 };

@@ -1,7 +1,9 @@
 // The main window as a user meets it: tabs, pages, closing keys, painting when minimised,
 // and the application object's start-up around it.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "app/sorvane_app.h"
+#include "platform/testing.h"
 #include "platform/qt_glue.h"
 #include <QPlainTextEdit>
 
@@ -329,6 +332,93 @@ TEST_F(MainWindowTest, PaintsBothPagesWithoutLoadingAnImagePlugin) {
   ClickTab(tab, 1);
   (void)main->grab();
   EXPECT_FALSE(ImagePluginLoaded());
+}
+
+class HiddenPageTest : public UiTest {
+ protected:
+  // What a user and a screen reader can tell of a page: each control's kind, id, place, state,
+  // text and names, then the Tab order through the page and where the focus is.
+  static std::vector<std::string> PageState(QWidget* page) {
+    std::vector<std::string> state;
+    const auto rect = [](const QRect& r) {
+      return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+             std::to_string(r.height());
+    };
+    state.push_back("page " + rect(page->geometry()) + (page->isVisible() ? " shown" : " hidden"));
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      std::string line = std::string(w->metaObject()->className()) + " " + U8(w->objectName()) + " " +
+                         rect(w->geometry()) + (w->isVisibleTo(page) ? " shown" : " hidden") +
+                         (w->isEnabled() ? "" : " disabled") + " focus " + std::to_string(int(w->focusPolicy())) +
+                         " [" + Text(w) + "] name [" + U8(w->accessibleName()) + "] description [" +
+                         U8(w->accessibleDescription()) + "]";
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) line += b->isChecked() ? " checked" : " unchecked";
+      if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        line += " cursor " + std::to_string(e->cursorPosition()) + (e->isReadOnly() ? " read-only" : "") +
+                (e->isUndoAvailable() ? " undo" : "");
+      }
+      if (auto* c = qobject_cast<QComboBox*>(w)) line += " entry " + std::to_string(c->currentIndex()) + "/" + std::to_string(c->count());
+      state.push_back(line);
+    }
+    std::string chain = "tab order:";
+    for (QWidget* w = page->nextInFocusChain(); w != page && w != nullptr; w = w->nextInFocusChain()) {
+      if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) != 0) chain += " " + U8(w->objectName());
+    }
+    state.push_back(chain);
+    QWidget* focus = QApplication::focusWidget();
+    state.push_back("focus: " + (focus != nullptr ? std::string(focus->metaObject()->className()) + " " + U8(focus->objectName()) : "none"));
+    return state;
+  }
+};
+
+// The grating page is made at the window's first idle moment, not before its first frame; a
+// switch to its tab before then makes it at once. Made either way it is the same page.
+TEST_F(HiddenPageTest, MadeAtTheFirstIdleMomentOrOnDemandAlike) {
+  using sorvane::res::dlg105::IDD_WAVECAL;
+  std::vector<std::string> atIdle, onDemand;
+  {
+    CSorvaneDlg dlg;
+    ASSERT_TRUE(sorvane::platform::testing::OpenModeless(dlg));
+    QWidget* main = dlg.Widget();
+    EXPECT_NE(FindDialog(main, sorvane::res::dlg103::IDD_VORSACAL), nullptr);
+    EXPECT_EQ(FindDialog(main, IDD_WAVECAL), nullptr) << "made before the first idle moment";
+    sorvane::platform::testing::KickIdle(dlg);
+    QWidget* page = FindDialog(main, IDD_WAVECAL);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    ClickTab(Find<QWidget>(main, IDC_TAB), 1);
+    atIdle = PageState(page);
+    dlg.DestroyWindow();
+  }
+  {
+    CSorvaneDlg dlg;
+    ASSERT_TRUE(sorvane::platform::testing::OpenModeless(dlg));
+    QWidget* main = dlg.Widget();
+    ClickTab(Find<QWidget>(main, IDC_TAB), 1);
+    QWidget* page = FindDialog(main, IDD_WAVECAL);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(FindDialog(main, sorvane::res::dlg103::IDD_VORSACAL)->isVisible());
+    onDemand = PageState(page);
+    // The idle moment that comes later makes nothing again.
+    sorvane::platform::testing::KickIdle(dlg);
+    EXPECT_EQ(main->findChildren<QWidget*>(QStringLiteral("dlg%1").arg(IDD_WAVECAL)).size(), 1);
+    dlg.DestroyWindow();
+  }
+  EXPECT_EQ(atIdle, onDemand);
+}
+
+// In a real modal run the loop sends the first idle kick by itself once the window is painted.
+TEST_F(HiddenPageTest, TheModalLoopMakesItOnceTheWindowIsOnScreen) {
+  CSorvaneDlg dlg;
+  bool madeWhileRunning = false;
+  QTimer::singleShot(300, [&] {
+    QWidget* main = dlg.Widget();
+    ASSERT_NE(main, nullptr);
+    madeWhileRunning = FindDialog(main, sorvane::res::dlg105::IDD_WAVECAL) != nullptr;
+    main->close();
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(madeWhileRunning);
 }
 
 // The application object's start-up, with the window closed by the "user" once it shows.

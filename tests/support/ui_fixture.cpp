@@ -185,6 +185,8 @@ QWidget* UiTest::ShowMain(CDialog& dlg) {
   EnsureApplication();
   if (CWinApp* app = AfxGetApp()) app->m_pMainWnd = &dlg;
   if (!sorvane::platform::testing::OpenModeless(dlg)) return nullptr;
+  // As a user meets it a moment after it opens: after the window's first idle moment.
+  sorvane::platform::testing::KickIdle(dlg);
   QWidget* w = dlg.Widget();
   QApplication::setActiveWindow(w);
   return w;

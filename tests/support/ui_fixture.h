@@ -21,9 +21,10 @@
 // Hosting:
 //  - Host(dlg, id): dlg.Create(id, nullptr) as a top-level modeless window, shown and active.
 //    A page keeps its page behaviour (Enter and Esc do nothing in it).
-//  - ShowMain(dlg): opens dlg as DoModal would (fixed size, centred, OnInitDialog, shown) without
-//    blocking, and registers it as the application's main window (so message boxes are parented
-//    to it). EndResult(dlg) tells whether and how EndDialog ended it.
+//  - ShowMain(dlg): opens dlg as DoModal would (fixed size, centred, OnInitDialog, shown, then what
+//    the modal loop does at its first idle moment) without blocking, and registers it as the
+//    application's main window (so message boxes are parented to it). EndResult(dlg) tells
+//    whether and how EndDialog ended it.
 //  - A fixture dialog: a platform::DialogTemplate table added with platform::AddDialogTemplate.
 //
 // A default main() (QApplication + RUN_ALL_TESTS) comes with the library; a suite that defines
