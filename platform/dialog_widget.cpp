@@ -220,6 +220,14 @@ void DialogWidget::Build() {
       // Controls outside the Tab chain still take the focus when clicked.
       w->setFocusPolicy((ctl.style & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    if (ctl.kind == ControlKind::PushButton || ctl.kind == ControlKind::RadioButton || ctl.kind == ControlKind::ComboBox ||
+        (ctl.kind == ControlKind::Edit && (ctl.style & ES_MULTILINE) == 0)) {
+      // These controls paint their whole rectangle on the dialog's face. Filled with that face
+      // first, they count as opaque, so a press, a hover or a new text repaints the control alone
+      // instead of the dialog, the tab control and the group box beneath it as well.
+      w->setBackgroundRole(QPalette::Window);
+      w->setAutoFillBackground(true);
+    }
     if ((ctl.style & WS_DISABLED) != 0) w->setEnabled(false);
     if ((ctl.style & WS_VISIBLE) == 0) w->hide();
 

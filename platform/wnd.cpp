@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "platform/paint.h"
@@ -128,20 +131,43 @@ void CWnd::GetWindowText(CString& text) const {
   text = w != nullptr ? FromQ(WidgetText(w)) : CString();
 }
 
+namespace {
+
+// A box holds a text just as a replace would leave it: that text, shown from its start, nothing
+// selected, nothing to undo or redo. Replacing it again would change nothing anyone can see or
+// undo, so it is left alone, and nothing of it is repainted.
+bool HoldsAsReplaced(const QLineEdit* e, const QString& text) {
+  return e->cursorPosition() == 0 && !e->hasSelectedText() && !e->isUndoAvailable() && !e->isRedoAvailable() &&
+         !e->isModified() && e->text() == text;
+}
+
+bool HoldsAsReplaced(const QPlainTextEdit* e, const QString& text) {
+  const QTextCursor cursor = e->textCursor();
+  const QTextDocument* d = e->document();
+  return cursor.position() == 0 && !cursor.hasSelection() && !d->isUndoAvailable() && !d->isRedoAvailable() &&
+         !d->isModified() && e->verticalScrollBar()->value() == 0 && e->horizontalScrollBar()->value() == 0 &&
+         e->toPlainText() == text;
+}
+
+void ReplaceLine(QLineEdit* e, const QString& text) {
+  if (HoldsAsReplaced(e, text)) return;
+  e->setText(text);
+  e->setCursorPosition(0);  // a new text shows from its start
+}
+
+}  // namespace
+
 void CWnd::SetWindowText(std::string_view text) {
   QWidget* w = Widget();
   if (w == nullptr) return;
   const QString t = ToQ(text);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    e->setText(t);
-    e->setCursorPosition(0);  // a new text shows from its start
+    ReplaceLine(e, t);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
-    e->setPlainText(ToWidgetLines(t));
+    const QString lines = ToWidgetLines(t);
+    if (!HoldsAsReplaced(e, lines)) e->setPlainText(lines);
   } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (c->isEditable()) {
-      c->lineEdit()->setText(t);
-      c->lineEdit()->setCursorPosition(0);
-    }
+    if (c->isEditable()) ReplaceLine(c->lineEdit(), t);
   } else if (auto* l = qobject_cast<QLabel*>(w)) {
     l->setText(t);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {

@@ -32,7 +32,9 @@ class CWnd : public CCmdTarget {
   DWORD GetStyle() const;  // the template's style bits
 
   void GetWindowText(CString& text) const;
-  void SetWindowText(std::string_view text);  // always replaces the text
+  // Replaces the text; a box that already holds it as a replace leaves it (shown from its start,
+  // nothing selected, nothing to undo) is left as it is.
+  void SetWindowText(std::string_view text);
 
   BOOL EnableWindow(BOOL enable = TRUE);  // returns whether it was disabled before
   BOOL ShowWindow(int cmdShow);  // returns whether it was visible before

@@ -12,6 +12,7 @@
 // runs one window alone; --trace lists every widget the last click painted, with its area.
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -88,7 +89,7 @@ struct Target {
   QAbstractButton* button = nullptr;
   QWidget* reportViewport = nullptr;
   std::function<void(int)> prepare;  // sets the input for click i
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;  // wall time and the process's CPU time of each timed click
   std::map<std::string, std::pair<int, long long>> lastPaints;  // widget -> (paints, pixels)
 };
 
@@ -99,6 +100,14 @@ double Quantile(std::vector<double> v, double q) {
   const auto lo = static_cast<std::size_t>(at);
   const std::size_t hi = std::min(lo + 1, v.size() - 1);
   return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+// CPU time of the whole process (the toolkit's input thread included), which other work on the
+// machine does not lengthen.
+qint64 CpuNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<qint64>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 std::string WidgetName(const QWidget* w) {
@@ -182,6 +191,7 @@ class Driver : public QObject {
     m_reportPainted = false;
     m_running = true;
     m_t0 = m_clock.nsecsElapsed();
+    m_cpu0 = CpuNs();
     if (m_x != nullptr) {
 #ifdef SORVANE_BENCH_HAS_XTEST
       xcb_test_fake_input(m_x, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -203,8 +213,12 @@ class Driver : public QObject {
   void Finish() {
     RoundTrip();
     const double ms = static_cast<double>(m_clock.nsecsElapsed() - m_t0) / 1e6;
+    const double cpuMs = static_cast<double>(CpuNs() - m_cpu0) / 1e6;
     m_running = false;
-    if (m_index >= m_warmup) m_target->ms.push_back(ms);
+    if (m_index >= m_warmup) {
+      m_target->ms.push_back(ms);
+      m_target->cpuMs.push_back(cpuMs);
+    }
     m_target->lastPaints = m_paints;
     if (++m_index >= m_warmup + m_clicks) {
       QCoreApplication::exit(0);
@@ -228,7 +242,7 @@ class Driver : public QObject {
   bool m_trace;
   int m_index = 0;
   bool m_running = false, m_reportPainted = false;
-  qint64 m_t0 = 0;
+  qint64 m_t0 = 0, m_cpu0 = 0;
   QElapsedTimer m_clock;
   std::map<std::string, std::pair<int, long long>> m_paints;
 #ifdef SORVANE_BENCH_HAS_XTEST
@@ -279,7 +293,7 @@ int RunOne(int argc, char** argv, const std::string& which, int clicks, bool tra
   driver.Start();
   if (const int rc = QApplication::exec(); rc != 0) return rc;
   std::printf("%s", driver.UsesXTest() ? "XTest" : "QPA");
-  for (double ms : target.ms) std::printf(" %.4f", ms);
+  for (std::size_t i = 0; i < target.ms.size(); ++i) std::printf(" %.4f %.4f", target.ms[i], target.cpuMs[i]);
   std::printf("\n");
   if (trace) {
     long long total = 0;
@@ -294,7 +308,8 @@ int RunOne(int argc, char** argv, const std::string& which, int clicks, bool tra
 }
 
 // Runs `self --run <which> <clicks>` and reads its times.
-bool RunChild(const std::string& which, int clicks, std::vector<double>* ms, std::string* input) {
+bool RunChild(const std::string& which, int clicks, std::vector<double>* ms, std::vector<double>* cpuMs,
+              std::string* input) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   const pid_t pid = fork();
@@ -316,7 +331,10 @@ bool RunChild(const std::string& which, int clicks, std::vector<double>* ms, std
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   std::istringstream in(text);
   in >> *input;
-  for (double v; in >> v;) ms->push_back(v);
+  for (double wall, cpu; in >> wall >> cpu;) {
+    ms->push_back(wall);
+    cpuMs->push_back(cpu);
+  }
   return !ms->empty();
 }
 
@@ -335,30 +353,37 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* names[2] = {"floor", "sorvane"};
-  std::vector<double> all[2], ratios;
+  std::vector<double> all[2], allCpu[2], ratios, cpuRatios;
   std::string input;
   for (int r = 0; r < rounds; ++r) {
-    double median[2] = {0, 0};
+    double median[2] = {0, 0}, cpuMedian[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
       const int i = (r + k) % 2;
-      std::vector<double> ms;
-      if (!RunChild(names[i], clicks, &ms, &input)) {
+      std::vector<double> ms, cpuMs;
+      if (!RunChild(names[i], clicks, &ms, &cpuMs, &input)) {
         std::fprintf(stderr, "the %s run failed\n", names[i]);
         return 1;
       }
       median[i] = Quantile(ms, 0.5);
+      cpuMedian[i] = Quantile(cpuMs, 0.5);
       all[i].insert(all[i].end(), ms.begin(), ms.end());
+      allCpu[i].insert(allCpu[i].end(), cpuMs.begin(), cpuMs.end());
     }
     ratios.push_back(median[1] / median[0]);
+    cpuRatios.push_back(cpuMedian[1] / cpuMedian[0]);
   }
   std::printf("platform %s, input %s; %d rounds of one floor run and one sorvane run, %d timed clicks each\n",
               qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
               input == "XTest" ? "XTest" : "window-system interface", rounds, clicks);
   for (int i = 0; i < 2; ++i) {
-    std::printf("%-8s median %.3f ms  p95 %.3f ms\n", names[i], Quantile(all[i], 0.5), Quantile(all[i], 0.95));
+    std::printf("%-8s median %.3f ms  p95 %.3f ms   CPU median %.3f ms  p95 %.3f ms\n", names[i], Quantile(all[i], 0.5),
+                Quantile(all[i], 0.95), Quantile(allCpu[i], 0.5), Quantile(allCpu[i], 0.95));
   }
   std::printf("ratio: of medians %.3f, of p95s %.3f, median of per-round ratios %.3f [p25 %.3f, p75 %.3f]\n",
               Quantile(all[1], 0.5) / Quantile(all[0], 0.5), Quantile(all[1], 0.95) / Quantile(all[0], 0.95),
               Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+  std::printf("CPU ratio: of medians %.3f, median of per-round ratios %.3f [p25 %.3f, p75 %.3f]\n",
+              Quantile(allCpu[1], 0.5) / Quantile(allCpu[0], 0.5), Quantile(cpuRatios, 0.5), Quantile(cpuRatios, 0.25),
+              Quantile(cpuRatios, 0.75));
   return 0;
 }

@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -578,6 +580,112 @@ TEST_F(LayerTest, ContextCommandsFollowTheToolkitsEntriesAndReachTheDialog) {
   PressWithFocusIn(Find<QWidget>(o, IDC_A), Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(dlg.commands, 4);
   EXPECT_EQ(other.commands, 0);
+}
+
+// Counts the paints that reach one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A replace leaves a box with its new text shown from the start, nothing selected and nothing to
+// undo. A box that already holds the text that way is left as it is and repaints nothing; one that
+// holds the same text any other way is reset as a replace resets it.
+TEST_F(LayerTest, ReplacingATextWithItselfRepaintsNothingYetResetsTheBox) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  struct Box {
+    int id;
+    const char* text;
+  };
+  const Box boxes[] = {{IDC_A, "3.0943594878"}, {IDC_EDITLIST, "1200"}, {IDC_REPORT, "第一行\r\n第二行\r\n第三行"}};
+  for (const Box& box : boxes) {
+    CWnd* wnd = dlg.GetDlgItem(box.id);
+    ASSERT_NE(wnd, nullptr) << box.id;
+    QWidget* control = Find<QWidget>(w, box.id);
+    auto* combo = qobject_cast<QComboBox*>(control);
+    auto* line = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+    auto* multi = qobject_cast<QPlainTextEdit*>(control);
+    QWidget* painted = multi != nullptr ? multi->viewport() : static_cast<QWidget*>(line);
+    const auto state = [&] {
+      if (multi != nullptr) {
+        return std::to_string(multi->textCursor().position()) + (multi->textCursor().hasSelection() ? " selection" : "") +
+               (multi->document()->isUndoAvailable() ? " undo" : "");
+      }
+      return std::to_string(line->cursorPosition()) + (line->hasSelectedText() ? " selection" : "") +
+             (line->isUndoAvailable() ? " undo" : "");
+    };
+    wnd->SetWindowText(box.text);
+    Pump();
+    const std::string replaced = state();
+    EXPECT_EQ(replaced, "0") << box.id;
+
+    PaintCounter counter(painted);
+    wnd->SetWindowText(box.text);
+    Pump();
+    EXPECT_EQ(counter.paints, 0) << box.id << ": repainted for the text it already held";
+    EXPECT_EQ(state(), replaced) << box.id;
+
+    // The same text held another way: typed by the user (something to undo), part of it selected
+    // and the cursor away from the start. A replace clears all that.
+    if (multi != nullptr) {
+      QTextCursor cursor = multi->textCursor();
+      cursor.movePosition(QTextCursor::End);
+      cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+      multi->setTextCursor(cursor);
+    } else {
+      Type(control, box.text);
+      line->setSelection(2, 1);
+    }
+    ASSERT_NE(state(), replaced) << box.id;
+    wnd->SetWindowText(box.text);
+    EXPECT_EQ(state(), replaced) << box.id;
+    CString back;
+    wnd->GetWindowText(back);
+    EXPECT_EQ(back, box.text) << box.id;
+  }
+}
+
+// A button pressed and released, a box typed into or given a new text, a radio button checked:
+// each repaints itself, not the dialog, the group box or the controls around it.
+TEST_F(LayerTest, ActingOnAControlRepaintsThatControlAlone) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWidget* box = w->findChild<QGroupBox*>();
+  ASSERT_NE(box, nullptr);
+  struct Action {
+    const char* what;
+    int id;
+    std::function<void()> act;
+  };
+  const Action actions[] = {
+      {"button clicked", IDC_BUTTON, [&] { Click(w, IDC_BUTTON); }},
+      {"box typed into", IDC_A, [&] { Type(w, IDC_A, "42"); }},
+      {"box given a text", IDC_B, [&] { dlg.GetDlgItem(IDC_B)->SetWindowText("17.5"); }},
+      {"list picked from", IDC_LIST, [&] { Pick(w, IDC_LIST, 2); }},
+      {"radio button checked", IDC_R2, [&] { Click(w, IDC_R2); }},
+  };
+  for (const Action& a : actions) {
+    Pump();
+    PaintCounter dialogPaints(w), boxPaints(box), controlPaints(Find<QWidget>(w, a.id)), otherPaints(Find<QWidget>(w, IDC_OTHER));
+    a.act();
+    Pump();
+    EXPECT_GT(controlPaints.paints, 0) << a.what;
+    EXPECT_EQ(dialogPaints.paints, 0) << a.what;
+    EXPECT_EQ(boxPaints.paints, 0) << a.what;
+    EXPECT_EQ(otherPaints.paints, 0) << a.what;
+  }
 }
 
 TEST_F(LayerTest, DialogUnitsFollowTheDialogFont) {
