@@ -244,6 +244,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   // announced), so it is recognised by its place, a child of a dialog, not by its link.
   if (dynamic_cast<DialogWidget*>(w->parentWidget()) == nullptr) return nullptr;
   if (auto* radio = qobject_cast<QRadioButton*>(w)) return new RadioAccessible(radio);
+  // A picture paints itself, so nothing tells the toolkit it is one; it is read as an image.
+  if (dynamic_cast<PictureWidget*>(w) != nullptr) return new QAccessibleWidget(w, QAccessible::Graphic);
   return nullptr;
 }
 
