@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QLibraryInfo>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace sorvane::platform {
@@ -179,7 +182,12 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv, const QString
   }
   g_start = &state;
   state.previous = qInstallMessageHandler(HoldMessage);
+  // Reading the font configuration (its files and caches, several ms) is the first thing the
+  // toolkit's first text waits for; the toolkit's own start-up (the display connection above all)
+  // needs none of it. The library sets up its one configuration safely from any thread.
+  std::thread fonts([] { FcInit(); });
   auto app = std::make_unique<QApplication>(argc, argv);
+  fonts.join();
   qInstallMessageHandler(state.previous);
   g_start = nullptr;
   for (const HeldMessage& m : state.held) {

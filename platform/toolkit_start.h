@@ -28,6 +28,9 @@ void PrepareToolkitEnvironment(bool keepSession);
 // to stderr and ends the process with status 1, without the toolkit's own messages or an abort.
 // Other messages of the toolkit's start-up are passed on as usual.
 //
+// The font configuration, which the toolkit reads on its first text, is read meanwhile on a
+// thread of its own, so the two overlap; the call returns once both are done.
+//
 // With still no usable runtime folder, the toolkit's start-up would create /tmp/runtime-<user>
 // for one look-up (and warn); for that start-up the fallback is pointed where nothing can be
 // created, and its warnings are dropped. The environment is as before once the call returns.
