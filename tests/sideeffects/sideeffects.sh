@@ -110,7 +110,14 @@ for way in "runtime folder set|yes|no" "no runtime folder|no|no" "no runtime fol
   else
     drive || { fail=1; continue; }
   fi
-  log=$SORVANE_TRACE
+  # With more than one thread, strace splits a call that another thread's call interrupts into
+  # "<unfinished ...>" and "<... name resumed>"; put each back on one line before reading them.
+  log=$SORVANE_TRACE.whole
+  awk '
+    / <unfinished \.\.\.>$/ { sub(/ <unfinished \.\.\.>$/, ""); held[$1] = $0; next }
+    $2 == "<..." && $4 ~ /^resumed>/ { line = $0; sub(/^[0-9]+ +<\.\.\. [^ ]+ resumed>/, "", line); print held[$1] line; delete held[$1]; next }
+    { print }
+  ' "$SORVANE_TRACE" >"$log"
 
   created=$(find "${folders[@]}" -mindepth 1 -print)
   if [ -n "$created" ]; then echo "created under HOME/XDG:"; echo "$created"; fail=1; fi
