@@ -3,11 +3,17 @@
 //
 // The toolkit's default style draws a group box title bold (a second font and glyph set) and its
 // frame from a bitmap, whose decoding loads the image-format plugins; this draws neither.
+//
+// Push buttons keep the desktop style's look, drawn in bands of rows: the raster engine hands the
+// blend of a picture taller than about 96 rows (the style's cached bevel of a tall button) to its
+// thread pool and waits for it, which costs a press more than the blend itself.
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include "platform/qt_glue.h"
 
@@ -18,6 +24,8 @@ namespace {
 class DialogStyle : public QProxyStyle {
  public:
   explicit DialogStyle(QStyle* base) : QProxyStyle(base) {}
+
+  static constexpr int kBand = 64;  // rows the raster engine blends on the calling thread
 
   // The common style's group box is the dialog manager's: label left at the top, the frame's top
   // edge through the middle of the label's line, the label's own background cut out of it.
@@ -43,13 +51,23 @@ class DialogStyle : public QProxyStyle {
       QCommonStyle::drawPrimitive(element, option, painter, widget);
       return;
     }
+    // The same bevel, each band clipped from it: the pixels are the ones one call would draw.
+    if (element == PE_PanelButtonCommand && option->rect.height() > kBand) {
+      for (int y = option->rect.top(); y <= option->rect.bottom(); y += kBand) {
+        painter->save();
+        painter->setClipRect(QRect(option->rect.left(), y, option->rect.width(), kBand), Qt::IntersectClip);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->restore();
+      }
+      return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
 };
 
 }  // namespace
 
-QStyle* DialogGroupBoxStyle() {
+QStyle* DialogControlStyle() {
   // One per application object, going with it.
   static QPointer<QStyle> style;
   if (style.isNull() && qApp != nullptr) {

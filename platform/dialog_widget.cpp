@@ -98,7 +98,7 @@ void DialogWidget::Build() {
       case ControlKind::GroupBox: {
         auto* g = new QGroupBox(text, this);
         g->setFocusPolicy(Qt::NoFocus);
-        if (QStyle* style = DialogGroupBoxStyle()) g->setStyle(style);
+        if (QStyle* style = DialogControlStyle()) g->setStyle(style);
         w = g;
         wrapper = std::make_unique<CButton>();
         break;
@@ -171,6 +171,7 @@ void DialogWidget::Build() {
         auto* b = new QPushButton(text, this);
         b->setAutoDefault(false);
         b->setDefault(false);
+        if (QStyle* style = DialogControlStyle()) b->setStyle(style);
         w = b;
         wrapper = std::make_unique<CButton>();
         connect(b, &QAbstractButton::clicked, this, [this, id = ctl.id](bool) {

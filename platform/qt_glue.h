@@ -171,9 +171,9 @@ void InstallAccessibility();
 // shown, centred; nullptr when the template is unknown or no QApplication exists.
 DialogWidget* OpenModalWindow(CDialog* dlg, UINT templateId);
 
-// The style a dialog's group boxes are drawn with (platform/dialog_style.cpp); one per
-// application object.
-class QStyle* DialogGroupBoxStyle();
+// The style a dialog's group boxes and push buttons are drawn with (platform/dialog_style.cpp); one
+// per application object.
+class QStyle* DialogControlStyle();
 
 // The dialog font of a template: "MS Shell Dlg" (and an empty name) stand for the desktop's
 // sans-serif, with a Simplified Chinese fallback.

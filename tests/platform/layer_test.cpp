@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -747,6 +748,31 @@ TEST_F(LayerTest, GroupBoxIsAThinEtchedFrameWithItsTitleInTheTopEdge) {
   EXPECT_NE(at(titleLeft + 1, edge + 1), light);
   // The title is in the dialog font's own weight.
   EXPECT_EQ(box->font().weight(), QFont::Normal);
+}
+
+// A tall button's bevel is drawn band by band; it must come out as the desktop style draws it
+// whole, at rest and held down, for heights on and off the band's multiples.
+TEST_F(LayerTest, TallPushButtonLooksAsTheDesktopStyleDrawsIt) {
+  CFixtureDlg dlg;
+  QWidget* w = Host(dlg, kFixturePopup);
+  ASSERT_NE(w, nullptr);
+  auto* button = Find<QPushButton>(w, IDC_BUTTON);
+  ASSERT_NE(button, nullptr);
+  QStyle* ours = button->style();
+  ASSERT_NE(ours, QApplication::style()) << "the dialog's buttons are drawn with the dialog's style";
+  for (const int height : {23, 64, 65, 100, 128, 200}) {
+    for (const bool down : {false, true}) {
+      button->resize(86, height);
+      button->setDown(down);
+      button->setStyle(ours);
+      const QImage banded = button->grab().toImage();
+      button->setStyle(QApplication::style());
+      const QImage whole = button->grab().toImage();
+      EXPECT_EQ(banded, whole) << "height " << height << (down ? ", held down" : ", at rest");
+    }
+  }
+  button->setStyle(ours);
+  button->setDown(false);
 }
 
 TEST_F(LayerTest, EmbeddedPicturesUnpackToTheirDrawings) {
