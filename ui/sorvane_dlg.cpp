@@ -1,7 +1,5 @@
 #include "ui/sorvane_dlg.h"
 
-#include <iterator>
-
 #include "ui/ddx.h"
 #include "ui/dlg_vorsacal.h"
 #include "ui/dlg_wavecal.h"
@@ -66,7 +64,6 @@ BOOL CSorvaneDlg::OnInitDialog() {
 
 void CSorvaneDlg::InitTabPages() {
   m_pages.clear();
-  m_pageMade.assign(std::size(kPages), false);
   for (int i = 0; const PageEntry& entry : kPages) m_tab.InsertItem(i++, entry.tabText);
   for (const PageEntry& entry : kPages) {
     m_pages.push_back(entry.make());
@@ -87,8 +84,7 @@ void CSorvaneDlg::InitTabPages() {
 }
 
 void CSorvaneDlg::MakePage(std::size_t index, int show) {
-  if (index >= m_pages.size() || m_pageMade[index]) return;
-  m_pageMade[index] = true;
+  if (index >= m_pages.size() || m_pages[index]->m_hWnd != nullptr) return;  // made already
   CDialog& page = *m_pages[index];
   page.Create(kPages[index].templateId, &m_tab);
   page.MoveWindow(m_pageRect.left, m_pageRect.top, m_pageRect.Width(), m_pageRect.Height(), TRUE);

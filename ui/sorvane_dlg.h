@@ -39,7 +39,6 @@ class CSorvaneDlg : public CDialogEx {
   CTabCtrl m_tab;
   std::vector<std::unique_ptr<CDialog>> m_pages;  // in tab order; made by InitTabPages
   sorvane::ui::ReportListener* m_pReportListener = nullptr;
-  std::vector<bool> m_pageMade;  // whose window MakePage has made
   CRect m_pageRect;  // where every page sits in the tab control
 
   DECLARE_MESSAGE_MAP()
