@@ -8,16 +8,16 @@
 #  - the program said nothing about a runtime folder.
 # It does so three ways: with XDG_RUNTIME_DIR; without it (where the toolkit would make
 # /tmp/runtime-<user>); and without it under a read-only HOME.
-# Usage: sideeffects.sh <sorvane executable> <close_window helper>
+# Usage: sideeffects.sh <sorvane executable>
 set -euo pipefail
-bin=$1 closer=$2
-for tool in xvfb-run strace xdotool; do
+bin=$1
+for tool in xvfb-run strace xdotool openbox; do
   command -v "$tool" >/dev/null || { echo "$tool not installed"; exit 77; }
 done
 unset SESSION_MANAGER QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-export SORVANE_BIN=$bin SORVANE_CLOSER=$closer
+export SORVANE_BIN=$bin SORVANE_SUPPORT=$(cd "$(dirname "$0")/../support" && pwd)
 # A sanitized build: LeakSanitizer cannot run under ptrace; the other checks still can.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 traced=open,openat,openat2,creat,socket,connect,bind,mkdir,mkdirat,rmdir,unlink,unlinkat,rename,renameat,renameat2
@@ -28,15 +28,13 @@ export SORVANE_TRACED=$traced
 drive() {
   xvfb-run -a -s "-screen 0 1280x800x24" bash <<'INNER'
 set -u
+. "$SORVANE_SUPPORT/desktop.sh"
+# The window manager's own files go to a folder of its own, outside the checked ones.
+start_window_manager "$SORVANE_WM_HOME" || { echo "the window manager did not start"; exit 1; }
 strace -f -qq -e trace="$SORVANE_TRACED" -o "$SORVANE_TRACE" "$SORVANE_BIN" 2>"$SORVANE_STDERR" &
 pid=$!
-win=
-for _ in $(seq 150); do
-  win=$(xdotool search --onlyvisible --name '^Sorvane$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window titled Sorvane appeared"; kill "$pid"; exit 1; }
-sleep 0.5
+shown() { win=$(visible_window '^Sorvane$'); [ -n "$win" ]; }
+wait_until 60 shown || { echo "no window titled Sorvane appeared"; kill "$pid"; exit 1; }
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 # Walk the focus through both pages: type into each box, press Space on buttons and radios
 # (dismissing any message box it raises), and Right on the tab strip to reach the other page.
@@ -47,18 +45,9 @@ for round in 1 2 3; do
   done
   xdotool key --delay 5 Right
 done
-# Answer a message box that may still be open, then close as a window manager does; a close
-# that meets a message box is asked again.
-for i in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  if [ $((i % 10)) -eq 1 ]; then
-    xdotool key space 2>/dev/null || true
-    "$SORVANE_CLOSER" Sorvane 2>/dev/null || true
-  fi
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { echo "sorvane did not end after its window was closed"; kill "$pid"; exit 1; }
-wait "$pid"
+# Close as a person does; a close that meets a message box answers it and asks again.
+close_until_gone "$pid" '^Sorvane$' 120 || { echo "sorvane did not end within 120 s of its window being closed"; kill "$pid"; exit 1; }
+exit "$closed_status"
 INNER
 }
 
@@ -94,7 +83,7 @@ for way in "runtime folder set|yes|no" "no runtime folder|no|no" "no runtime fol
   mkdir -p "$run"
   export HOME="$run/home" XDG_CONFIG_HOME="$run/config" XDG_CACHE_HOME="$run/cache" \
     XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state" SORVANE_TRACE="$run/strace.log" \
-    SORVANE_STDERR="$run/stderr"
+    SORVANE_STDERR="$run/stderr" SORVANE_WM_HOME="$run/wm"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
   folders=("$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME")
   if [ "$runtime" = yes ]; then

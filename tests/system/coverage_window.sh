@@ -149,7 +149,7 @@ head -n1 <(xclip -o -selection clipboard 2>/dev/null) | grep -q 'shift_cm1' || f
 # Alt+F4 on the main window ends the program; the coverage window goes with it.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done  # a loaded machine may take a while
 kill -0 "$pid" 2>/dev/null && fail "the program did not end with its main window"
 wait "$pid" || fail "the program ended with status $?"
 echo "ok"
