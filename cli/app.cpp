@@ -171,10 +171,11 @@ int UsageError(std::FILE* err, const std::string& text) {
   return kExitUsage;
 }
 
-// Writes what is left of the output; the status, or 3 when the output could not be written.
+// Writes what is left of the output; the status, or 3 when the output could not be written
+// (said on stderr, except for a reader that closed its end: it chose to stop).
 int Finish(Output& out, std::FILE* err, int status) {
   if (out.Finish()) return status;
-  Message(err, "cannot write the output: " + out.error());
+  if (out.failure() != Output::Failure::kBrokenPipe) Message(err, "cannot write the output: " + out.error());
   return kExitOutputFailed;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,7 @@ namespace sorvane::cli {
 Output::Output(int fd) : fd_(fd) { buffer_.reserve(kChunk + 4096); }
 
 void Output::Flush() {
-  if (!error_.empty()) {
+  if (failure_ != Failure::kNone) {
     buffer_.clear();
     return;
   }
@@ -20,6 +21,11 @@ void Output::Flush() {
     const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd_, POLLOUT, 0};
+        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      failure_ = errno == EPIPE ? Failure::kBrokenPipe : Failure::kWriteError;
       error_ = std::strerror(errno);
       break;
     }
@@ -31,7 +37,7 @@ void Output::Flush() {
 
 bool Output::Finish() {
   Flush();
-  return error_.empty();
+  return failure_ == Failure::kNone;
 }
 
 }  // namespace sorvane::cli

@@ -56,7 +56,7 @@ void WriteCsv(const PixelTable& table, Output& out) {
     }
     *p++ = '\n';
     b.append(line, static_cast<std::size_t>(p - line));
-    out.FlushIfFull();
+    if (!out.FlushIfFull()) return;
   }
 }
 
@@ -81,7 +81,7 @@ void WriteJson(const PixelTable& table, Output& out) {
       }
     }
     json.EndObject();
-    out.FlushIfFull();
+    if (!out.FlushIfFull()) return;  // the rest would go nowhere
   }
   json.EndArray();
   json.EndObject();
@@ -133,7 +133,7 @@ void WriteText(const PixelTable& table, Lang lang, Output& out) {
       PadLeft(b, cell, widths[c]);
     }
     b += '\n';
-    out.FlushIfFull();
+    if (!out.FlushIfFull()) return;
   }
 }
 

@@ -2,6 +2,8 @@
 
 import os
 import re
+import shlex
+import signal
 import subprocess
 from pathlib import Path
 
@@ -65,14 +67,64 @@ def test_bad_usage(calc, args, message):
     assert r.err.splitlines()[1] == "Run 'sorvane-calc --help' for more information."
 
 
-@pytest.mark.parametrize("args", [["spectrometer"], ["pixels", "--format", "json"], ["grating", "--solve", "beta",
-                         "--alpha", "3.1", "--wavelength", "500", "--density", "1200"]])
-def test_an_unwritable_output_is_reported(prefix, env, args):
-    with open("/dev/full", "w") as full:
-        r = subprocess.run([str(prefix / "bin" / "sorvane-calc"), *args], stdout=full, stderr=subprocess.PIPE, env=env,
-                           timeout=60)
-    assert r.returncode == 3
-    assert r.stderr.decode() == "sorvane-calc: cannot write the output: No space left on device\n"
+LARGEST = ["pixels", "--pixels", "2147483647"]  # about 250 GB: only stopping at the first failed write ends it
+
+
+def run_into(prefix, env, sink, args):
+    """Runs with stdout on sink: /dev/full, a pipe whose reader has gone, or `| head -1`; SIGPIPE is ignored, as
+    Python's subprocess and many shells leave it, so a write to a closed pipe fails with EPIPE instead of killing.
+    The deadline fits a loaded machine; a table that computes on after the failure takes minutes to hours, and is
+    ended with its whole process group then."""
+    exe = [str(prefix / "bin" / "sorvane-calc"), *args]
+    reader = writer = None
+    if sink == "full":
+        command, stdout = exe, open("/dev/full", "wb")
+    elif sink == "closed pipe":
+        reader, writer = os.pipe()
+        os.close(reader)
+        command, stdout = exe, writer
+    else:
+        command = ["bash", "-c", "trap '' PIPE; " + shlex.join(exe) + " | head -1; exit ${PIPESTATUS[0]}"]
+        stdout = subprocess.PIPE
+    proc = subprocess.Popen(command, stdout=stdout, stderr=subprocess.PIPE, env=env, restore_signals=False,
+                            start_new_session=True)
+    try:
+        out, err = proc.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.communicate()
+        raise
+    finally:
+        if writer is not None:
+            os.close(writer)
+        elif sink == "full":
+            stdout.close()
+    return proc.returncode, out or b"", err
+
+
+@pytest.mark.parametrize("sink, args", [
+    ("full", ["spectrometer"]),
+    ("full", ["pixels", "--format", "json"]),
+    ("full", ["grating", "--solve", "beta", "--alpha", "3.1", "--wavelength", "500", "--density", "1200"]),
+    ("full", LARGEST),
+    ("full", LARGEST + ["--format", "csv"]),
+    ("full", LARGEST + ["--format", "json", "--laser", "532"]),
+    ("closed pipe", ["spectrometer", "--format", "json"]),
+    ("closed pipe", LARGEST),
+    ("closed pipe", LARGEST + ["--format", "csv"]),
+    ("closed pipe", LARGEST + ["--format", "json"]),
+    ("head -1", LARGEST + ["--format", "csv"]),
+])
+def test_an_unwritable_output_stops_at_once(prefix, env, sink, args):
+    """Exit 3 at the first failed write; one line on stderr, none when the reader closed its end."""
+    status, out, err = run_into(prefix, env, sink, args)
+    assert status == 3, (sink, args, err)
+    if sink == "full":
+        assert err == b"sorvane-calc: cannot write the output: No space left on device\n", (sink, args)
+    else:
+        assert err == b"", (sink, args)
+    if sink == "head -1":
+        assert out == b"pixel,offset,x_mm,wavelength_nm,wavenumber_cm1,bandwidth_nm,bandwidth_cm1\n"
 
 
 def test_equals_and_negative_values(calc):

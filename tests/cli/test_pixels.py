@@ -149,7 +149,9 @@ def test_a_huge_table_streams_in_constant_memory(prefix, env):
         assert first[:2] == [b"1", b"-1073741822"]
         got = 0
         while got < 64 * 1024 * 1024:
-            got += len(proc.stdout.read(1 << 20))
+            piece = proc.stdout.read(1 << 20)
+            assert piece, f"the table ended after {got} bytes"  # an early exit, not a wait for CTest's limit
+            got += len(piece)
         with open(f"/proc/{proc.pid}/status") as status:
             rss_kib = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
         # A sanitized build carries its shadow memory; either way far below the table's 250 GB.
@@ -162,6 +164,34 @@ def test_a_huge_table_streams_in_constant_memory(prefix, env):
         if proc.poll() is None:
             proc.kill()
     assert proc.returncode == -signal.SIGPIPE
+
+
+@pytest.mark.parametrize("fmt", ["csv", "json", "text"])
+def test_a_slow_reader_gets_every_byte(prefix, env, fmt):
+    """A reader taking small pieces of a non-blocking pipe slowly: the program's writes are cut short again and
+    again (or find the pipe full), and each goes on where it stopped."""
+    exe = [str(prefix / "bin" / "sorvane-calc"), "pixels", *RAMAN, "--pixels", "8000", "--format", fmt]
+    want = subprocess.run(exe, capture_output=True, env=env, timeout=60, check=True).stdout
+    assert len(want) > 3 * 64 * 1024  # several of the program's pieces, each more than the pipe holds
+    reader, writer = os.pipe()
+    os.set_blocking(writer, False)
+    proc = subprocess.Popen(exe, stdout=writer, stderr=subprocess.PIPE, env=env)
+    os.close(writer)
+    got = bytearray()
+    try:
+        with os.fdopen(reader, "rb", buffering=0) as pipe:
+            deadline = time.monotonic() + 120
+            while piece := pipe.read(1500):
+                got += piece
+                time.sleep(0.0002)
+                assert time.monotonic() < deadline, len(got)
+        assert proc.wait(timeout=60) == 0, proc.stderr.read()
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait()
+        proc.stderr.close()
+    assert bytes(got) == want
 
 
 def test_summary_of_a_huge_detector_is_immediate(calc):
