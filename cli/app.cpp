@@ -1,11 +1,17 @@
 #include "cli/app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "calc/numtext.h"
 
 #include "cli/convert_cmd.h"
 #include "cli/grating_cmd.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/page.h"
 #include "cli/pixel_table_out.h"
@@ -154,20 +160,185 @@ std::string HelpAll(const CLI::App& app, const Commands& c) {
   return text;
 }
 
-// The words for a missing or unknown subcommand; CLI11 says only that one is required.
-std::string SubcommandProblem(const CLI::App& app) {
-  const std::vector<std::string> rest = app.remaining();
-  if (!rest.empty()) {
-    return "\"" + rest.front() + "\" is not " + (rest.front().starts_with('-') ? "an option here" : "a subcommand") +
-           "; use spectrometer, pixels, grating or convert";
+// Past the parse's own handling: every option that takes a value, of every subcommand (the ones
+// added later too), is taken however often it is given and a repeat refused after the parse, and
+// an argument no one expects is kept, both to be worded here instead of in CLI11's phrases.
+void Configure(CLI::App& app) {
+  app.allow_extras();
+  for (CLI::App* sub : app.get_subcommands(std::function<bool(CLI::App*)>())) {
+    sub->allow_extras();
+    for (CLI::Option* opt : sub->get_options()) {
+      if (opt->get_type_size_max() > 0) opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
   }
-  return "a subcommand is required: spectrometer, pixels, grating or convert";
 }
 
-// Bad usage: the message, a pointer to the help, status 2.
-int UsageError(std::FILE* err, const std::string& text) {
+CLI::App* SubcommandNamed(CLI::App& app, std::string_view name) {
+  const auto named = app.get_subcommands([name](CLI::App* sub) { return sub->get_name() == name; });
+  return named.empty() ? nullptr : named.front();
+}
+
+std::vector<std::string_view> SubcommandNames(CLI::App& app) {
+  std::vector<std::string_view> names;
+  for (CLI::App* sub : app.get_subcommands(std::function<bool(CLI::App*)>())) names.push_back(sub->get_name());
+  return names;
+}
+
+std::vector<const CLI::Option*> Positionals(const CLI::App& sub) {
+  return sub.get_options([](const CLI::Option* opt) { return opt->get_positional(); });
+}
+
+bool IsNumber(std::string_view word) { return WholeTextToDouble(word).has_value(); }
+
+bool LooksNegative(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' && (word[1] == '.' || (word[1] >= '0' && word[1] <= '9'));
+}
+
+// An option's name as written in word: "--format=json" names --format.
+std::string OptionName(std::string_view word) {
+  return std::string(word.starts_with("--") ? word.substr(0, word.find('=')) : word);
+}
+
+// CLI11 takes a word that starts with "-" and a character other than a digit for a short option,
+// so "-.5" or "-.5e1" would never reach an argument such as convert's VALUE. A word written as a
+// negative number ("-" and a digit or a point) that stands where no option's value goes is moved
+// behind "--", after which CLI11 takes every word for an argument, in its order: the text is kept
+// as typed, and the argument's own check judges it ("-.5nm" is not a number).
+std::vector<std::string> NumbersAsArguments(CLI::App& app, const std::vector<std::string>& args) {
+  std::size_t at = 0;
+  while (at < args.size() && !SubcommandNamed(app, args[at])) ++at;  // the top level has flags only
+  if (at == args.size()) return args;
+  const CLI::App& sub = *SubcommandNamed(app, args[at]);
+  if (Positionals(sub).empty()) return args;
+  std::vector<std::string> kept(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+  std::vector<std::string> moved;
+  std::size_t i = at + 1;
+  for (; i < args.size() && args[i] != "--"; ++i) {
+    const std::string& word = args[i];
+    const CLI::Option* opt = word.starts_with('-') ? sub.get_option_no_throw(OptionName(word)) : nullptr;
+    if (opt && opt->get_type_size_max() > 0 && word.find('=') == std::string::npos) {
+      kept.push_back(word);  // its value is the next word, whatever that looks like
+      if (i + 1 < args.size()) kept.push_back(args[++i]);
+    } else if (!opt && LooksNegative(word)) {
+      moved.push_back(word);
+    } else {
+      kept.push_back(word);
+    }
+  }
+  if (moved.empty()) return args;
+  kept.emplace_back("--");
+  kept.insert(kept.end(), moved.begin(), moved.end());
+  if (i < args.size()) kept.insert(kept.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  return kept;
+}
+
+// "spectrometer" or "spectrometer|pixels|convert": the subcommands an option given before any
+// belongs to, the one given first when it is one of them.
+std::string SubcommandsWith(CLI::App& app, const CLI::App* given, const std::string& option) {
+  if (given && given->get_option_no_throw(option)) return given->get_name();
+  std::string list;
+  for (CLI::App* sub : app.get_subcommands(std::function<bool(CLI::App*)>())) {
+    if (!sub->get_option_no_throw(option)) continue;
+    if (!list.empty()) list += '|';
+    list += sub->get_name();
+  }
+  return list;
+}
+
+// What is wrong with the first argument nobody expected (before the subcommand, or in it), and
+// how many more there are; empty when every argument found its place.
+std::vector<std::string> Unexpected(const CLI::App& app) {
+  std::vector<std::string> words = app.remaining(false);
+  std::erase(words, "--");  // CLI11 keeps the mark that ends the options among them
+  return words;
+}
+
+std::string ExtrasProblem(CLI::App& app, CLI::App* sub) {
+  const std::vector<std::string> before = Unexpected(app);
+  const std::vector<std::string> inside = sub ? Unexpected(*sub) : std::vector<std::string>();
+  if (before.empty() && inside.empty()) return {};
+  std::size_t more = before.size() + inside.size() - 1;
+  std::string text;
+  if (!before.empty()) {
+    const std::string& word = before.front();
+    const std::string name = OptionName(word);
+    const std::string list = ListOf(SubcommandNames(app));
+    if (!word.starts_with('-') || IsNumber(word)) {
+      text = Said(Msg::kNotASubcommand, {{"{text}", Echo(word)}, {"{list}", list}});
+    } else if (const std::string owners = SubcommandsWith(app, sub, name); !owners.empty()) {
+      text = Said(Msg::kGoesAfterSubcommand, {{"{option}", name}, {"{sub}", owners}});
+      if (more > 0 && name == word && before.size() > 1) --more;  // the option's value came with it
+    } else {
+      text = Said(Msg::kNotAnOptionHere, {{"{text}", Echo(word)}, {"{list}", list}});
+    }
+  } else {
+    const std::string& word = inside.front();
+    const std::string& name = sub->get_name();
+    std::vector<std::string> names;
+    for (const CLI::Option* opt : Positionals(*sub)) names.push_back(opt->get_name());
+    const std::vector<std::string_view> args(names.begin(), names.end());
+    if (word.starts_with('-') && !IsNumber(word)) {
+      text = Said(Msg::kNotAnOptionOf, {{"{text}", Echo(word)}, {"{sub}", name}});
+    } else if (SubcommandNamed(app, word)) {
+      text = Said(Msg::kOneSubcommand, {{"{text}", Echo(word)}, {"{sub}", name}});
+    } else if (args.empty()) {
+      text = Said(Msg::kTakesOptionsOnly, {{"{text}", Echo(word)}, {"{sub}", name}});
+    } else {
+      text = Said(Msg::kTakesOnly, {{"{text}", Echo(word)}, {"{sub}", name}, {"{list}", ListOf(args)}});
+    }
+  }
+  if (more > 0) text += Said(Msg::kMoreExtras, {{"{n}", std::to_string(more)}});
+  return text;
+}
+
+// An option of the subcommand given more than once; empty when none is.
+std::string RepeatProblem(const CLI::App& sub) {
+  for (const CLI::Option* opt : sub.get_options()) {
+    if (opt->get_type_size_max() > 0 && opt->count() > 1) {
+      return Said(Msg::kGivenTwice, {{"{option}", opt->get_name()}, {"{n}", std::to_string(opt->count())}});
+    }
+  }
+  return {};
+}
+
+// The first required option or argument of the subcommand that is missing; empty when none is.
+std::string RequiredProblem(CLI::App& app, const CLI::App* sub) {
+  if (!sub) return Said(Msg::kNoSubcommand, {{"{list}", ListOf(SubcommandNames(app))}});
+  for (const CLI::Option* opt : sub->get_options()) {
+    if (!opt->get_required() || opt->count() > 0) continue;
+    const std::string name = opt->get_name();
+    const std::string usage = opt->get_positional() ? "sorvane-calc " + sub->get_name() + " " + name + " …"
+                                                    : name + " " + opt->get_type_name();
+    return Said(Msg::kRequired, {{"{option}", name}, {"{usage}", usage}});
+  }
+  return {};
+}
+
+// The option at the end of the command line whose value is missing ("--focal" last, or
+// "--format="); empty when the last word is not one.
+std::string MissingValueProblem(const CLI::App* sub, const std::vector<std::string>& args) {
+  if (!sub || args.empty()) return {};
+  const std::string& last = args.back();
+  const CLI::Option* opt = sub->get_option_no_throw(OptionName(last));
+  if (!opt || opt->get_type_size_max() == 0) return {};
+  if (last.find('=') != std::string::npos && !last.ends_with('=')) return {};
+  return Said(Msg::kNeedsValue, {{"{option}", opt->get_name()}, {"{type}", opt->get_type_name()}});
+}
+
+// CLI11's own words, for a refusal none of the above explains: cut, as they may echo an argument.
+std::string Cut(std::string text) {
+  constexpr std::size_t kMax = 200;
+  if (text.size() <= kMax) return text;
+  std::size_t end = kMax;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "…";
+}
+
+// Bad usage: the message, a pointer to the help (the subcommand's, once one is given), status 2.
+int UsageError(std::FILE* err, const std::string& text, const CLI::App* sub = nullptr) {
   Message(err, text);
-  std::fprintf(err, "Run '%s --help' for more information.\n", kProgram);
+  const std::string command = sub ? std::string(kProgram) + " " + sub->get_name() : std::string(kProgram);
+  std::fprintf(err, "%s\n", Said(Msg::kSeeHelp, {{"{command}", command}}).c_str());
   return kExitUsage;
 }
 
@@ -175,18 +346,27 @@ int UsageError(std::FILE* err, const std::string& text) {
 // (said on stderr, except for a reader that closed its end: it chose to stop).
 int Finish(Output& out, std::FILE* err, int status) {
   if (out.Finish()) return status;
-  if (out.failure() != Output::Failure::kBrokenPipe) Message(err, "cannot write the output: " + out.error());
+  if (out.failure() != Output::Failure::kBrokenPipe) Message(err, Said(Msg::kCannotWrite, {{"{reason}", out.error()}}));
   return kExitOutputFailed;
 }
 
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* err) {
+  const std::vector<std::string> given(argv + std::min(argc, 1), argv + argc);
+  SetMessageLanguage(UsageLanguage(given));
   CLI::App app(kDescription, kProgram);
   Commands c;
   Build(app, c);
+  Configure(app);
+  const auto parsedSub = [&app]() -> CLI::App* {
+    const std::vector<CLI::App*> subs = app.get_subcommands();
+    return subs.empty() ? nullptr : subs.front();
+  };
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> args = NumbersAsArguments(app, given);
+    std::reverse(args.begin(), args.end());  // CLI11 takes the words from the back
+    app.parse(args);
   } catch (const CLI::CallForHelp&) {
     out.buffer() += app.help();
     return Finish(out, err, kExitOk);
@@ -197,10 +377,22 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
     out.buffer() += e.what();
     out.buffer() += '\n';
     return Finish(out, err, kExitOk);
-  } catch (const CLI::RequiredError& e) {
-    return UsageError(err, app.get_subcommands().empty() ? SubcommandProblem(app) : std::string(e.what()));
   } catch (const CLI::ParseError& e) {
-    return UsageError(err, e.what());
+    // An argument in the wrong place explains most else that goes wrong, so it is said first.
+    CLI::App* sub = parsedSub();
+    std::string problem = ExtrasProblem(app, sub);
+    if (problem.empty() && dynamic_cast<const CLI::RequiredError*>(&e)) problem = RequiredProblem(app, sub);
+    if (problem.empty() && dynamic_cast<const CLI::ArgumentMismatch*>(&e)) problem = MissingValueProblem(sub, given);
+    if (problem.empty()) {
+      // A check of a value words its own message, the argument echoed cut; CLI11's words are cut here.
+      problem = dynamic_cast<const CLI::ValidationError*>(&e) ? std::string(e.what()) : Cut(e.what());
+    }
+    return UsageError(err, problem, sub);
+  }
+  if (CLI::App* sub = parsedSub()) {
+    std::string problem = ExtrasProblem(app, sub);
+    if (problem.empty()) problem = RepeatProblem(*sub);
+    if (!problem.empty()) return UsageError(err, problem, sub);
   }
 
   int status = kExitOk;
@@ -211,7 +403,7 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
     WritePixelTable(MakePageSetup(c.pixelsPage), c.pixelsCommon.Fmt(), c.pixelsCommon.Language(), out);
   } else if (c.grating->parsed()) {
     if (const std::string problem = GratingUsageProblem(c.gratingArgs); !problem.empty()) {
-      return UsageError(err, problem);
+      return UsageError(err, problem, c.grating);
     }
     if (!WriteGrating(c.gratingArgs, c.gratingCommon.Fmt(), c.gratingCommon.Language(), out.buffer())) {
       Message(err, std::string(LabelText(Label::kGratingRangeMessage, c.gratingCommon.Language())));

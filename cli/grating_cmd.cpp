@@ -6,6 +6,7 @@
 #include "calc/grating.h"
 #include "calc/numtext.h"
 #include "cli/jsonwriter.h"
+#include "cli/messages.h"
 
 namespace sorvane::cli {
 namespace {
@@ -33,7 +34,7 @@ void AddGratingOptions(CLI::App& app, GratingArgs& a) {
   app.add_option("--solve", a.solve, "The quantity to solve for")
       ->type_name("alpha|beta|wavelength")
       ->required()
-      ->check(OneOf(kSolveTargets, "a quantity to solve for"));
+      ->check(OneOf(kSolveTargets, {"求解目标", "a quantity to solve for"}));
   AddNumberOption(app, "--alpha", a.alpha, "ANGLE", "Incidence angle α, in --angle-unit");
   AddNumberOption(app, "--beta", a.beta, "ANGLE", "Diffraction angle β, in --angle-unit");
   AddNumberOption(app, "--wavelength", a.wavelength, "NM", "Centre wavelength λ");
@@ -41,7 +42,7 @@ void AddGratingOptions(CLI::App& app, GratingArgs& a) {
   AddNumberOption(app, "--density", a.density, "LINES/MM", "Groove density N (required)");
   app.add_option("--angle-unit", a.angleUnit, "Unit of the given angles and of an angle result")
       ->type_name("deg|rad")
-      ->check(OneOf(kAngleUnits, "an angle unit"))
+      ->check(OneOf(kAngleUnits, {"角度单位", "an angle unit"}))
       ->capture_default_str();
 }
 
@@ -49,12 +50,10 @@ std::string GratingUsageProblem(const GratingArgs& a) {
   const int target = ChoiceValue(kSolveTargets, a.solve);
   for (const Quantity& q : kQuantities) {
     const bool given = (a.*q.text).has_value();
-    if (q.target == target && given) {
-      return std::string(q.option) + ": --solve " + a.solve + " computes it; leave it out";
-    }
-    if (q.target != target && !given) return "--solve " + a.solve + " needs " + std::string(q.option);
+    if (q.target == target && given) return Said(Msg::kSolveComputes, {{"{target}", a.solve}, {"{option}", q.option}});
+    if (q.target != target && !given) return Said(Msg::kSolveNeeds, {{"{target}", a.solve}, {"{option}", q.option}});
   }
-  if (!a.density) return "--solve " + a.solve + " needs --density";
+  if (!a.density) return Said(Msg::kSolveNeeds, {{"{target}", a.solve}, {"{option}", "--density"}});
   return {};
 }
 

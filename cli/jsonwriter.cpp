@@ -70,7 +70,9 @@ void JsonWriter::EndArray() { Close(false); }
 
 void JsonWriter::Number(std::string_view key, double value) {
   Member(key);
-  if (std::isfinite(value)) {
+  if (value == 0 && std::signbit(value)) {
+    out_ += "-0.0";  // "-0" is the integer 0 to most readers, which drops the sign the CSV keeps
+  } else if (std::isfinite(value)) {
     AppendShortest(out_, value);
   } else {
     out_ += "null";

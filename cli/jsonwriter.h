@@ -2,7 +2,8 @@
 
 // A JSON text written front to back, so a table of any length streams without being held.
 //
-// Doubles are written in their shortest round-trip form. A non-finite double is written null and
+// Doubles are written in their shortest round-trip form, negative zero as -0.0 (a reader that
+// takes -0 for the integer 0 would lose its sign). A non-finite double is written null and
 // its key is listed in the "non_finite" array that closes the object holding it; every object
 // ends with that array, empty when all its figures are finite. A figure that does not apply is
 // an empty std::optional and is written null without being listed. Keys are plain ASCII names

@@ -1,18 +1,18 @@
 #include "cli/options.h"
 
 #include <array>
+#include <vector>
 
 #include "calc/angle.h"
 #include "calc/grating.h"
 #include "calc/numtext.h"
 #include "calc/setup.h"
 #include "calc/waveconv.h"
+#include "cli/messages.h"
 #include "presets/presets.h"
 
 namespace sorvane::cli {
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 constexpr std::array<Choice, 3> kFormatRows{{{"text", 0}, {"csv", 1}, {"json", 2}}};
 constexpr std::array<Choice, 2> kLangRows{{{"zh", static_cast<int>(Lang::kZh)}, {"en", static_cast<int>(Lang::kEn)}}};
@@ -32,7 +32,7 @@ template <std::size_t N>
 std::string NameList(const std::array<std::string_view, N>& names) {
   std::string list;
   for (std::size_t i = 0; i < N; ++i) {
-    if (i > 0) list += ", ";
+    if (i > 0) list += MessageLanguage() == Lang::kEn ? ", " : "、";
     list += names[i];
   }
   return list;
@@ -49,7 +49,7 @@ const std::span<const Choice> kSolveTargets{kSolveTargetRows};
 CLI::Validator NumberText() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        return WholeTextToDouble(text) ? std::string() : Quoted(text) + " is not a number";
+        return WholeTextToDouble(text) ? std::string() : Said(Msg::kNotANumber, {{"{text}", Echo(text)}});
       },
       "");
 }
@@ -57,8 +57,7 @@ CLI::Validator NumberText() {
 CLI::Validator IntegerText() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        return WholeTextToInt(text) ? std::string()
-                                    : Quoted(text) + " is not an integer from -2147483648 to 2147483647";
+        return WholeTextToInt(text) ? std::string() : Said(Msg::kNotAnInteger, {{"{text}", Echo(text)}});
       },
       "");
 }
@@ -67,9 +66,10 @@ CLI::Validator ModelName() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         if (SpectrometerModelRow(text)) return {};
-        return Quoted(text) + " is not a spectrometer model; the models are " + NameList(SpectrometerModelNames) +
-               " (" + std::string(CustomModelAlias) + " for " +
-               std::string(SpectrometerModelNames[static_cast<std::size_t>(CustomModelRow)]) + ")";
+        return Said(Msg::kNotAModel, {{"{text}", Echo(text)},
+                                      {"{list}", NameList(SpectrometerModelNames)},
+                                      {"{alias}", CustomModelAlias},
+                                      {"{custom}", SpectrometerModelNames[static_cast<std::size_t>(CustomModelRow)]}});
       },
       "");
 }
@@ -78,32 +78,25 @@ CLI::Validator CcdName() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         if (CcdRow(text)) return {};
-        return Quoted(text) + " is not a CCD; the CCDs are " + NameList(CcdNames);
+        return Said(Msg::kNotACcd, {{"{text}", Echo(text)}, {"{list}", NameList(CcdNames)}});
       },
       "");
 }
 
 std::string ChoiceList(std::span<const Choice> choices) {
-  std::string list;
-  std::size_t shown = 0;
-  std::size_t distinct = 0;
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (i == 0 || choices[i].value != choices[i - 1].value) ++distinct;
-  }
+  std::vector<std::string_view> names;
   for (std::size_t i = 0; i < choices.size(); ++i) {
     if (i > 0 && choices[i].value == choices[i - 1].value) continue;  // another spelling
-    ++shown;
-    if (shown > 1) list += shown == distinct ? " or " : ", ";
-    list += choices[i].name;
+    names.push_back(choices[i].name);
   }
-  return list;
+  return ListOf(names);
 }
 
-CLI::Validator OneOf(std::span<const Choice> choices, std::string_view what) {
+CLI::Validator OneOf(std::span<const Choice> choices, Words what) {
   return CLI::Validator(
-      [choices, what = std::string(what)](std::string& text) -> std::string {
+      [choices, what](std::string& text) -> std::string {
         if (Find(choices, text)) return {};
-        return Quoted(text) + " is not " + what + "; use " + ChoiceList(choices);
+        return Said(Msg::kNotOneOf, {{"{text}", Echo(text)}, {"{what}", Said(what)}, {"{list}", ChoiceList(choices)}});
       },
       "");
 }
@@ -116,11 +109,11 @@ int ChoiceValue(std::span<const Choice> choices, std::string_view name) {
 void AddCommonOptions(CLI::App& app, CommonArgs& args) {
   app.add_option("--format", args.format, "Output: text for people, csv or json for programs")
       ->type_name("text|csv|json")
-      ->check(OneOf(kFormats, "a format"))
+      ->check(OneOf(kFormats, {"格式", "a format"}))
       ->capture_default_str();
   app.add_option("--lang", args.lang, "Language of the text output and of refusals: zh (as the window) or en")
       ->type_name("zh|en")
-      ->check(OneOf(kLangs, "a language"))
+      ->check(OneOf(kLangs, {"语言", "a language"}))
       ->capture_default_str();
 }
 

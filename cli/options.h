@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/labels.h"
+#include "cli/messages.h"
 
 namespace sorvane::cli {
 
@@ -30,11 +31,12 @@ struct Choice {
   int value;
 };
 
-// The value's name must be one of choices; what is the thing chosen ("a format"), for the message.
-CLI::Validator OneOf(std::span<const Choice> choices, std::string_view what);
+// The value's name must be one of choices; what is the thing chosen ({"格式", "a format"}), for the
+// message.
+CLI::Validator OneOf(std::span<const Choice> choices, Words what);
 // The value of a name OneOf accepted.
 int ChoiceValue(std::span<const Choice> choices, std::string_view name);
-// "a, b or c", the names of distinct values in their order.
+// "a, b or c" (in the messages' language), the names of distinct values in their order.
 std::string ChoiceList(std::span<const Choice> choices);
 
 enum class Format : int { kText = 0, kCsv = 1, kJson = 2 };

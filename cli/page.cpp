@@ -31,7 +31,7 @@ void AddPageOptions(CLI::App& app, PageArgs& a) {
   AddNumberOption(app, "--beta", a.beta, "ANGLE", "Diffraction angle, in --angle-unit (used by the custom model only)");
   app.add_option("--angle-unit", a.angleUnit, "Unit of --alpha and --beta")
       ->type_name("deg|rad")
-      ->check(OneOf(kAngleUnits, "an angle unit"))
+      ->check(OneOf(kAngleUnits, {"角度单位", "an angle unit"}))
       ->capture_default_str();
   AddIntegerOption(app, "--order", a.order, "Diffraction order m");
   AddNumberOption(app, "--center", a.center, "NM", "Centre wavelength (not used by the custom model)");

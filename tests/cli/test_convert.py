@@ -27,6 +27,11 @@ LASER_MESSAGE = "原始值的波长要大于激光波长"
     (["20000", "--from", "cm-1", "--to", "nm", "--laser", "500"], "inf nm", None),
     (["  600 ", "--from", "nm", "--to", "cm-1"], "16666.6667 cm-1", None),
     (["-5", "--from", "nm", "--to", "ev"], "-248.4000 eV", None),
+    # Negative numbers in every form the help lists, wherever VALUE stands, also beside an option's negative value.
+    (["-.5", "--from", "nm", "--to", "cm-1"], "-20000000.0000 cm-1", None),
+    (["--from", "nm", "--to", "ev", "-.5e1"], "-248.4000 eV", None),
+    (["--from", "nm", "-.5", "--to", "nm", "--laser", "-.5"], "-0.5000 nm", None),
+    (["-0", "--from", "nm", "--to", "nm"], "-0.0000 nm", None),  # JSON keeps the sign: -0.0
 ])
 def test_worked_examples(calc, args, text, rounded):
     r = calc("convert", *args)
@@ -68,13 +73,16 @@ def test_laser_refusals(calc, args):
 
 
 @pytest.mark.parametrize("args, message", [
-    (["20O", "--from", "nm", "--to", "nm"], 'VALUE: "20O" is not a number'),
-    (["500nm", "--from", "nm", "--to", "cm-1"], 'VALUE: "500nm" is not a number'),
-    (["600", "--from", "nm", "--to", "cm-1", "--laser", "532 nm"], '--laser: "532 nm" is not a number'),
-    (["1", "--from", "nm", "--to", "kg"], '--to: "kg" is not a unit; use nm, cm-1 or ev'),
-    (["1", "--from", "NM", "--to", "nm"], '--from: "NM" is not a unit; use nm, cm-1 or ev'),
-    (["1", "--from", "nm"], "--to is required"),
-    (["--from", "nm", "--to", "nm"], "VALUE is required"),
+    (["20O", "--from", "nm", "--to", "nm"], 'VALUE: "20O" 不是一个数'),
+    (["500nm", "--from", "nm", "--to", "cm-1", "--lang", "en"], 'VALUE: "500nm" is not a number'),
+    (["-.5nm", "--from", "nm", "--to", "cm-1"], 'VALUE: "-.5nm" 不是一个数'),
+    (["600", "--from", "nm", "--to", "cm-1", "--laser", "532 nm"], '--laser: "532 nm" 不是一个数'),
+    (["1", "--from", "nm", "--to", "kg"], '--to: "kg" 不是有效的单位; 可用 nm、cm-1 或 ev'),
+    (["1", "--from", "nm", "--to", "kg", "--lang", "en"], '--to: "kg" is not a unit; use nm, cm-1 or ev'),
+    (["1", "--from", "NM", "--to", "nm"], '--from: "NM" 不是有效的单位; 可用 nm、cm-1 或 ev'),
+    (["1", "--from", "nm"], "缺少 --to; 请给出 --to nm|cm-1|ev"),
+    (["--from", "nm", "--to", "nm"], "缺少 VALUE; 请给出 sorvane-calc convert VALUE …"),
+    (["--from", "nm", "--to", "nm", "--lang", "en"], "VALUE is required; give sorvane-calc convert VALUE …"),
 ])
 def test_bad_usage(calc, args, message):
     refused_usage(calc("convert", *args), message)

@@ -69,19 +69,23 @@ def test_range_refusals(calc, args):
 
 
 @pytest.mark.parametrize("args, message", [
-    (["--beta", "33.1", "--wavelength", "500", "--density", "1200"], "--solve is required"),
-    (["--solve", "gamma"], '--solve: "gamma" is not a quantity to solve for; use alpha, beta or wavelength'),
-    (["--solve", "alpha", "--beta", "33.1", "--density", "1200"], "--solve alpha needs --wavelength"),
-    (["--solve", "wavelength", "--alpha", "3.1", "--density", "1200"], "--solve wavelength needs --beta"),
-    (["--solve", "beta", "--alpha", "3.1", "--wavelength", "500"], "--solve beta needs --density"),
+    (["--beta", "33.1", "--wavelength", "500", "--density", "1200"], "缺少 --solve; 请给出 --solve alpha|beta|wavelength"),
+    (["--solve", "gamma"], '--solve: "gamma" 不是有效的求解目标; 可用 alpha、beta 或 wavelength'),
+    (["--solve", "gamma", "--lang", "en"], '--solve: "gamma" is not a quantity to solve for; use alpha, beta or wavelength'),
+    (["--solve", "alpha", "--beta", "33.1", "--density", "1200"], "--solve alpha 还需要 --wavelength"),
+    (["--solve", "wavelength", "--alpha", "3.1", "--density", "1200"], "--solve wavelength 还需要 --beta"),
+    (["--solve", "beta", "--alpha", "3.1", "--wavelength", "500"], "--solve beta 还需要 --density"),
+    (["--solve", "beta", "--alpha", "3.1", "--wavelength", "500", "--lang", "en"], "--solve beta needs --density"),
     (["--solve", "alpha", "--alpha", "3", "--beta", "33.1", "--wavelength", "500", "--density", "1200"],
+     "--alpha: --solve alpha 会算出它; 请去掉它"),
+    (["--solve", "alpha", "--alpha", "3", "--beta", "33.1", "--wavelength", "500", "--density", "1200", "--lang", "en"],
      "--alpha: --solve alpha computes it; leave it out"),
     (["--solve", "alpha", "--beta", "33.1x", "--wavelength", "500", "--density", "1200"],
-     '--beta: "33.1x" is not a number'),
+     '--beta: "33.1x" 不是一个数'),
     (["--solve", "alpha", "--beta", "33.1", "--wavelength", "500", "--density", "1200", "--order", "1.9"],
-     '--order: "1.9" is not an integer from -2147483648 to 2147483647'),
+     '--order: "1.9" 不是 -2147483648 到 2147483647 之间的整数'),
     (["--solve", "alpha", "--beta", "33.1", "--wavelength", "500", "--density", "1200", "--angle-unit", "deg."],
-     '--angle-unit: "deg." is not an angle unit; use deg or rad'),
+     '--angle-unit: "deg." 不是有效的角度单位; 可用 deg 或 rad'),
 ])
 def test_bad_usage(calc, args, message):
     refused_usage(calc("grating", *args), message)

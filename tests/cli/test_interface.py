@@ -53,18 +53,57 @@ def test_manual_page(prefix, env):
     assert "自定义" in text  # UTF-8 survives the page
 
 
-@pytest.mark.parametrize("args, message", [
-    ([], "a subcommand is required: spectrometer, pixels, grating or convert"),
-    (["frobnicate"], '"frobnicate" is not a subcommand; use spectrometer, pixels, grating or convert'),
-    (["--bogus"], '"--bogus" is not an option here; use spectrometer, pixels, grating or convert'),
-    (["spectrometer", "grating"], "The following argument was not expected: grating"),
-    (["spectrometer", "--focal", "1", "--focal", "2"], "--focal: At Most 1 required but received 2"),
-    (["spectrometer", "--focal"], "--focal: 1 required MM missing"),
-])
-def test_bad_usage(calc, args, message):
-    r = calc(*args)
-    refused_usage(r, message)
-    assert r.err.splitlines()[1] == "Run 'sorvane-calc --help' for more information."
+SUBS_ZH = "spectrometer、pixels、grating 或 convert"
+STRAYS = [str(i) for i in range(100_000)]
+LONG = "x" * 100_000
+
+
+# The command line's shape, in the default Chinese and (with --lang en after the subcommand, where there is one) in
+# English; every message is two short lines, whatever was typed.
+@pytest.mark.parametrize("args, zh, en", [
+    ([], "缺少子命令: " + SUBS_ZH, None),
+    (["frobnicate"], '"frobnicate" 不是子命令; 可用 ' + SUBS_ZH, None),
+    (["--bogus"], '"--bogus" 不是选项; 请先写子命令: ' + SUBS_ZH, None),
+    (["--laser", "532"], "--laser 要写在子命令之后: sorvane-calc spectrometer|pixels|convert --laser …", None),
+    (["--format", "json", "spectrometer"], "--format 要写在子命令之后: sorvane-calc spectrometer --format …",
+     "--format goes after the subcommand: sorvane-calc spectrometer --format …"),
+    (["--solve=beta", "grating", "--alpha", "3"], "--solve 要写在子命令之后: sorvane-calc grating --solve …",
+     "--solve goes after the subcommand: sorvane-calc grating --solve …"),
+    (["spectrometer", "grating"], '多余的参数 "grating": 一次只能用一个子命令 (spectrometer)',
+     'unexpected argument "grating": one subcommand at a time (spectrometer)'),
+    (["spectrometer", "--bogus", "1"], 'spectrometer 没有选项 "--bogus" (另有 1 个多余的参数)',
+     '"--bogus" is not an option of spectrometer (and 1 more)'),
+    (["grating", "--laser", "532"], 'grating 没有选项 "--laser" (另有 1 个多余的参数)',
+     '"--laser" is not an option of grating (and 1 more)'),
+    (["pixels", "600"], '多余的参数 "600": pixels 只接受选项', 'unexpected argument "600": pixels takes options only'),
+    (["convert", "1", "2", "--from", "nm", "--to", "nm"], '多余的参数 "2": convert 只接受一个 VALUE',
+     'unexpected argument "2": convert takes one VALUE'),
+    (["spectrometer", *STRAYS], '多余的参数 "0": spectrometer 只接受选项 (另有 99999 个多余的参数)',
+     'unexpected argument "0": spectrometer takes options only (and 99999 more)'),
+    (["spectrometer", "--focal", "1", "--focal", "2"], "--focal 给了 2 次; 只能给一次", "--focal is given 2 times; give it once"),
+    (["spectrometer", "--focal"], "--focal 后面要跟一个值 (MM)", "--focal needs a value (MM) after it"),
+    (["grating", "--format="], "--format 后面要跟一个值 (text|csv|json)", "--format needs a value (text|csv|json) after it"),
+    (["convert", "1", "--from", "nm"], "缺少 --to; 请给出 --to nm|cm-1|ev", "--to is required; give --to nm|cm-1|ev"),
+    (["convert", "--from", "nm", "--to", "nm"], "缺少 VALUE; 请给出 sorvane-calc convert VALUE …",
+     "VALUE is required; give sorvane-calc convert VALUE …"),
+    (["spectrometer", "--model", LONG], '--model: "' + "x" * 60 + '…" (100000 字节) 不是光谱仪型号; 型号有 Vorsa-200、Vorsa-300、'
+     'Vorsa-500、Vorsa-750、自定义 (custom 即 自定义)', '--model: "' + "x" * 60 + '…" (100000 bytes) is not a spectrometer '
+     'model; the models are Vorsa-200, Vorsa-300, Vorsa-500, Vorsa-750, 自定义 (custom for 自定义)'),
+    (["spectrometer", "--focal", "1\n2\x7f"], '--focal: "1\\n2\\x7F" 不是一个数', '--focal: "1\\n2\\x7F" is not a number'),
+], ids=lambda v: " ".join(v)[:40] if isinstance(v, list) else "-")
+def test_bad_usage(calc, args, zh, en):
+    sub = next((a for a in args if a in SUBCOMMANDS), None)
+    for lang, message in (("zh", zh), ("en", en)):
+        if message is None:
+            continue
+        at = args.index(sub) + 1 if lang == "en" else len(args)
+        r = calc(*args[:at], *(["--lang", "en"] if lang == "en" else []), *args[at:])
+        refused_usage(r, message)
+        command = "sorvane-calc" + (" " + sub if sub else "")
+        help_line = (f"Run '{command} --help' for more information." if lang == "en" else
+                     f"运行 '{command} --help' 查看用法。")
+        assert r.err.splitlines()[1:] == [help_line], (args[:8], r.err)
+        assert len(r.err.encode()) < 400, (args[:8], len(r.err))
 
 
 LARGEST = ["pixels", "--pixels", "2147483647"]  # about 250 GB: only stopping at the first failed write ends it
@@ -106,6 +145,7 @@ def run_into(prefix, env, sink, args):
     ("full", ["spectrometer"]),
     ("full", ["pixels", "--format", "json"]),
     ("full", ["grating", "--solve", "beta", "--alpha", "3.1", "--wavelength", "500", "--density", "1200"]),
+    ("full", ["convert", "1", "--from", "nm", "--to", "nm", "--lang", "en"]),
     ("full", LARGEST),
     ("full", LARGEST + ["--format", "csv"]),
     ("full", LARGEST + ["--format", "json", "--laser", "532"]),
@@ -120,7 +160,8 @@ def test_an_unwritable_output_stops_at_once(prefix, env, sink, args):
     status, out, err = run_into(prefix, env, sink, args)
     assert status == 3, (sink, args, err)
     if sink == "full":
-        assert err == b"sorvane-calc: cannot write the output: No space left on device\n", (sink, args)
+        said = "cannot write the output" if "en" in args else "无法写出结果"
+        assert err.decode() == f"sorvane-calc: {said}: No space left on device\n", (sink, args)
     else:
         assert err == b"", (sink, args)
     if sink == "head -1":

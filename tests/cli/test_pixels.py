@@ -200,10 +200,11 @@ def test_summary_of_a_huge_detector_is_immediate(calc):
 
 
 @pytest.mark.parametrize("args, message", [
-    (["--pixels", "20O"], '--pixels: "20O" is not an integer from -2147483648 to 2147483647'),
-    (["--pixels", "-2147483649"], '--pixels: "-2147483649" is not an integer from -2147483648 to 2147483647'),
-    (["--laser", "inf"], '--laser: "inf" is not a number'),
-    (["--format", "tsv"], '--format: "tsv" is not a format; use text, csv or json'),
+    (["--pixels", "20O"], '--pixels: "20O" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--pixels", "-2147483649", "--lang", "en"],
+     '--pixels: "-2147483649" is not an integer from -2147483648 to 2147483647'),
+    (["--laser", "inf"], '--laser: "inf" 不是一个数'),
+    (["--format", "tsv"], '--format: "tsv" 不是有效的格式; 可用 text、csv 或 json'),
 ])
 def test_bad_usage(calc, args, message):
     refused_usage(calc("pixels", *args), message)

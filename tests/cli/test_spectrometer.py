@@ -197,24 +197,29 @@ def test_csv_spells_non_finite_figures(calc):
 
 
 @pytest.mark.parametrize("args, message", [
-    (["--focal", "20O"], '--focal: "20O" is not a number'),
-    (["--density", "12.5kg"], '--density: "12.5kg" is not a number'),
-    (["--slit", "1d3"], '--slit: "1d3" is not a number'),
-    (["--center", "5e"], '--center: "5e" is not a number'),
-    (["--alpha", ""], '--alpha: "" is not a number'),
-    (["--laser", "532nm"], '--laser: "532nm" is not a number'),
-    (["--pixel-size", "1 5"], '--pixel-size: "1 5" is not a number'),
-    (["--order", "1.5"], '--order: "1.5" is not an integer from -2147483648 to 2147483647'),
-    (["--pixels", "1.5"], '--pixels: "1.5" is not an integer from -2147483648 to 2147483647'),
-    (["--pixels", "2147483648"], '--pixels: "2147483648" is not an integer from -2147483648 to 2147483647'),
-    (["--pixels", "1e3"], '--pixels: "1e3" is not an integer from -2147483648 to 2147483647'),
-    (["--model", "Vorsa-900"], '--model: "Vorsa-900" is not a spectrometer model; the models are Vorsa-200, '
-                               'Vorsa-300, Vorsa-500, Vorsa-750, 自定义 (custom for 自定义)'),
-    (["--ccd", "Tavric"], '--ccd: "Tavric" is not a CCD; the CCDs are Tavric 2000, Mernel 1024'),
-    (["--angle-unit", "grad"], '--angle-unit: "grad" is not an angle unit; use deg or rad'),
-    (["--format", "xml"], '--format: "xml" is not a format; use text, csv or json'),
-    (["--lang", "fr"], '--lang: "fr" is not a language; use zh or en'),
-    (["--bogus"], "The following argument was not expected: --bogus"),
+    (["--focal", "20O"], '--focal: "20O" 不是一个数'),
+    (["--focal", "20O", "--lang", "en"], '--focal: "20O" is not a number'),
+    (["--density", "12.5kg"], '--density: "12.5kg" 不是一个数'),
+    (["--slit", "1d3"], '--slit: "1d3" 不是一个数'),
+    (["--center", "5e"], '--center: "5e" 不是一个数'),
+    (["--alpha", ""], '--alpha: "" 不是一个数'),
+    (["--laser", "532nm"], '--laser: "532nm" 不是一个数'),
+    (["--pixel-size", "1 5"], '--pixel-size: "1 5" 不是一个数'),
+    (["--order", "1.5"], '--order: "1.5" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--pixels", "1.5"], '--pixels: "1.5" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--pixels", "2147483648"], '--pixels: "2147483648" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--pixels", "1e3"], '--pixels: "1e3" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--model", "Vorsa-900"], '--model: "Vorsa-900" 不是光谱仪型号; 型号有 Vorsa-200、Vorsa-300、Vorsa-500、Vorsa-750、'
+                               '自定义 (custom 即 自定义)'),
+    (["--model", "Vorsa-900", "--lang", "en"], '--model: "Vorsa-900" is not a spectrometer model; the models are '
+                                               'Vorsa-200, Vorsa-300, Vorsa-500, Vorsa-750, 自定义 (custom for 自定义)'),
+    (["--ccd", "Tavric"], '--ccd: "Tavric" 不是 CCD; CCD 有 Tavric 2000、Mernel 1024'),
+    (["--ccd", "Tavric", "--lang", "en"], '--ccd: "Tavric" is not a CCD; the CCDs are Tavric 2000, Mernel 1024'),
+    (["--angle-unit", "grad"], '--angle-unit: "grad" 不是有效的角度单位; 可用 deg 或 rad'),
+    (["--format", "xml"], '--format: "xml" 不是有效的格式; 可用 text、csv 或 json'),
+    (["--lang", "fr"], '--lang: "fr" 不是有效的语言; 可用 zh 或 en'),
+    (["--lang", "en", "--lang", "fr"], '--lang: "fr" is not a language; use zh or en'),
+    (["--bogus"], 'spectrometer 没有选项 "--bogus"'),
 ])
 def test_bad_usage(calc, args, message):
     refused_usage(calc("spectrometer", *args), message)
