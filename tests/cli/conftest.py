@@ -22,6 +22,8 @@ class Run:
     err: str
 
     def json(self):
+        """The output as JSON: one document and its final newline, as every JSON output ends."""
+        assert self.out.endswith("}\n") and not self.out.endswith("\n\n"), self.out[-40:]
         return json.loads(self.out)
 
 

@@ -46,11 +46,17 @@ def test_worked_examples(calc, args, text, rounded):
     else:
         assert "%.4f" % doc["value"] == number
     assert doc["rounded_wavelength"] == (int(rounded) if rounded else None)
-    assert doc["laser"] == (float(args[args.index("--laser") + 1]) if "--laser" in args else None)
+    laser = float(args[args.index("--laser") + 1]) if "--laser" in args else None
+    units = [args[args.index(option) + 1].lower() for option in ("--from", "--to")]
+    assert (doc["laser"], [doc["from"], doc["to"]]) == (laser, units)
 
-    rows = list(csv.DictReader(io.StringIO(calc("convert", *args, "--format", "csv").out)))
+    out = calc("convert", *args, "--format", "csv").out
+    assert out.endswith("\n") and out.count("\n") == 2
+    rows = list(csv.DictReader(io.StringIO(out)))
     assert len(rows) == 1 and rows[0]["text"] == number
     assert rows[0]["rounded_wavelength"] == (rounded or "")
+    assert [rows[0]["from"], rows[0]["to"]] == units
+    assert rows[0]["laser"] == ("" if laser is None else repr(laser).removesuffix(".0"))
     assert number in ("inf", "nan") or float(rows[0]["value"]) == doc["value"]
 
 

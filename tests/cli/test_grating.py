@@ -40,7 +40,9 @@ def test_worked_examples(calc, args, text):
         assert doc["value"] is None and doc["non_finite"] == ["value"]
     else:
         assert "%.4f" % doc["value"] == number
-    rows = list(csv.DictReader(io.StringIO(calc(*full, "--format", "csv").out)))
+    out = calc(*full, "--format", "csv").out
+    assert out.endswith("\n") and out.count("\n") == 2
+    rows = list(csv.DictReader(io.StringIO(out)))
     assert rows == [{"solve": doc["solve"], "value": rows[0]["value"], "text": number, "unit": doc["unit"]}]
     assert number == "nan" or float(rows[0]["value"]) == doc["value"]
 

@@ -4,9 +4,11 @@ import csv
 import io
 import math
 import os
+import re
 import signal
 import subprocess
 import time
+import unicodedata
 
 import pytest
 
@@ -109,6 +111,15 @@ def test_non_finite_figures(calc):
     assert doc["pixels"][0]["non_finite"] == []
 
 
+def display_width(text):
+    return sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in text)
+
+
+def column_ends(line):
+    """The terminal column after each blank-separated cell of the line."""
+    return [display_width(line[:m.end()]) for m in re.finditer(r"\S+", line)]
+
+
 @pytest.mark.parametrize("lang, header", [
     ("zh", ["像素", "偏移", "x(mm)", "波长(nm)", "波数(cm-1)", "拉曼位移(cm-1)", "带宽(nm)", "带宽(cm-1)"]),
     ("en", ["pixel", "offset", "x(mm)", "wavelength(nm)", "wavenumber(cm-1)", "shift(cm-1)", "bandwidth(nm)",
@@ -118,6 +129,12 @@ def test_text_table(calc, lang, header):
     r = calc("pixels", *RAMAN, "--pixels", "8", "--lang", lang)
     lines = r.out.splitlines()
     assert lines[0].split() == header
+    # Right-aligned columns on a terminal, where a Chinese character takes two columns: every cell of every line
+    # ends where its header ends.
+    ends = column_ends(lines[0])
+    assert len(ends) == len(header)
+    for line in lines[1:]:
+        assert column_ends(line) == ends, (lines[0], line)
     _, rows = table(calc, *RAMAN, "--pixels", "8")
     assert len(lines) == 1 + len(rows)
     for line, row in zip(lines[1:], rows):

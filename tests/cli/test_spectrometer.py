@@ -34,15 +34,52 @@ def report_numbers(report):
     return [w for w in words if w[0].isdigit() or w[0] == "-" or w in ("inf", "nan")]
 
 
-def test_startup_text_is_the_window_report_then_the_summary(calc):
-    r = calc("spectrometer")
-    assert r.status == 0 and r.err == ""
-    assert "\r" not in r.out
-    assert r.out.startswith(STARTUP_REPORT + "\n\n")
-    summary = r.out[len(STARTUP_REPORT) + 2:].splitlines()
-    assert summary[0] == "入射角α: 3.0944 度, 衍射角β: 33.0944 度"
-    assert "2 级光落在探测器上的波长: 223.2830 - 275.4699 nm" in summary
-    assert "分辨率(估计): 0.1745 nm, 受狭缝限制" in summary
+STARTUP_SUMMARY = """入射角α: 3.0944 度, 衍射角β: 33.0944 度
+起始波数: 22393.1082 cm-1, 终止波数: 18150.8043 cm-1
+中心像素(偏移 0): 500.0000 nm, 带宽 0.0524 nm, 2.0944 cm-1
+2 级光落在探测器上的波长: 223.2830 - 275.4699 nm
+  截止波长在 275.4699 - 446.5660 nm 之间的长波通滤光片可滤除
+狭缝限制带宽: 0.1745 nm
+像素限制带宽(2 像素): 0.1047 nm
+分辨率(估计): 0.1745 nm, 受狭缝限制
+分辨本领: 2865
+"""
+
+# Order 2 with a laser line: both neighbouring orders, the shifts; the report stays the window's Chinese.
+RAMAN_ORDER2_REPORT = (
+    "中心位置处线色散: 1.2421 nm/mm \n"
+    "中心位置(平均)像素带宽: 0.0186 nm \n"
+    "中心位置处单色光带宽(FWHM): 0.0621 nm \n"
+    "起始波长(理论): 480.5042 nm,终止波长(理论): 517.6424 nm \n"
+    "摄谱范围(理论): 37.1382 nm"
+)
+RAMAN_ORDER2_SUMMARY_EN = """incidence angle α: 23.4013 deg, diffraction angle β: 53.4013 deg
+start wavenumber: 20811.4726 cm-1, end wavenumber: 19318.3555 cm-1
+laser wavelength: 532.0000 nm
+start Raman shift: -2014.4801 cm-1, end Raman shift: -521.3630 cm-1
+laser line on the detector: no
+centre pixel (offset 0): 500.0000 nm, bandwidth 0.0186 nm, 0.7453 cm-1
+order 3 light on the detector: 320.3361 - 345.0949 nm
+  a long-pass filter with its cut-on from 345.0949 to 480.5042 nm clears it
+order 1 light on the detector: 961.0084 - 1035.2848 nm
+slit-limited bandpass: 0.0621 nm
+pixel-limited bandpass (2 pixels): 0.0373 nm
+resolution (estimate): 0.0621 nm, limited by the slit
+resolving power: 8051
+"""
+
+
+@pytest.mark.parametrize("args, text", [
+    ([], STARTUP_REPORT + "\n\n" + STARTUP_SUMMARY),
+    (["--laser", "532", "--order", "2", "--lang", "en"], RAMAN_ORDER2_REPORT + "\n\n" + RAMAN_ORDER2_SUMMARY_EN),
+    (["--pixels", "1", "--lang", "en"], STARTUP_REPORT.replace("446.5660", "500.0524").replace("550.9398", "500.0000")
+     .replace("104.3738", "-0.0524") + "\n\nincidence angle α: 3.0944 deg, diffraction angle β: 33.0944 deg\n"
+     "fewer than 2 pixels: no pixel rows\nslit-limited bandpass: 0.1745 nm\n"),
+])
+def test_text_is_the_window_report_then_the_summary(calc, args, text):
+    r = calc("spectrometer", *args)
+    assert (r.status, r.err) == (0, "")
+    assert r.out == text, args
 
 
 @pytest.mark.parametrize("args, numbers", [
