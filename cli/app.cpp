@@ -378,16 +378,15 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
     out.buffer() += '\n';
     return Finish(out, err, kExitOk);
   } catch (const CLI::ParseError& e) {
-    // An argument in the wrong place explains most else that goes wrong, so it is said first.
     CLI::App* sub = parsedSub();
+    // A check of a value words its own message (the argument echoed cut). Else an argument in the
+    // wrong place explains most of what goes wrong, so it is said first; CLI11's own words are
+    // the last resort, cut.
+    if (dynamic_cast<const CLI::ValidationError*>(&e)) return UsageError(err, e.what(), sub);
     std::string problem = ExtrasProblem(app, sub);
     if (problem.empty() && dynamic_cast<const CLI::RequiredError*>(&e)) problem = RequiredProblem(app, sub);
     if (problem.empty() && dynamic_cast<const CLI::ArgumentMismatch*>(&e)) problem = MissingValueProblem(sub, given);
-    if (problem.empty()) {
-      // A check of a value words its own message, the argument echoed cut; CLI11's words are cut here.
-      problem = dynamic_cast<const CLI::ValidationError*>(&e) ? std::string(e.what()) : Cut(e.what());
-    }
-    return UsageError(err, problem, sub);
+    return UsageError(err, problem.empty() ? Cut(e.what()) : problem, sub);
   }
   if (CLI::App* sub = parsedSub()) {
     std::string problem = ExtrasProblem(app, sub);
