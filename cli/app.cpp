@@ -245,14 +245,15 @@ std::string SubcommandsWith(CLI::App& app, const CLI::App* given, const std::str
   return list;
 }
 
-// What is wrong with the first argument nobody expected (before the subcommand, or in it), and
-// how many more there are; empty when every argument found its place.
+// The arguments the parse found no place for in app (the top level or a subcommand), in order.
 std::vector<std::string> Unexpected(const CLI::App& app) {
   std::vector<std::string> words = app.remaining(false);
   std::erase(words, "--");  // CLI11 keeps the mark that ends the options among them
   return words;
 }
 
+// What is wrong with the first argument nobody expected (before the subcommand, or in it), and
+// how many more there are; empty when every argument found its place.
 std::string ExtrasProblem(CLI::App& app, CLI::App* sub) {
   const std::vector<std::string> before = Unexpected(app);
   const std::vector<std::string> inside = sub ? Unexpected(*sub) : std::vector<std::string>();
