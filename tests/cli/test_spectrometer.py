@@ -187,6 +187,9 @@ def test_a_wide_slit_sets_the_resolution_and_pixels_a_narrow_one(calc):
     (["--model", "custom", "--alpha", "0.054105206811824215", "--angle-unit", "rad"],
      lambda d, base: d["alpha"] == 0.054105206811824215),
     (["--model", "custom", "--beta", "0.5", "--angle-unit", "rad"], lambda d, base: d["beta"] == 0.5),
+    # Negative zero keeps its sign, as in the CSV: JSON's -0 would read back as the integer 0.
+    (["--model", "custom", "--alpha", "-0"], lambda d, base: math.copysign(1, d["alpha"]) == -1 == math.copysign(
+        1, d["alpha_deg"])),
     (["--focal", "  200\t"], lambda d, base: d == base),
 ])
 def test_each_option_reaches_its_field(calc, args, check):
