@@ -191,12 +191,16 @@ TEST(Coverage, OverlapByOrder) {
     const CoverageSummary s = SummarizeCoverage(in, r);
     EXPECT_EQ(c.higher, s.higherOrder ? std::optional(s.higherOrder->order) : std::nullopt) << "m " << c.order;
     EXPECT_EQ(c.lower, s.lowerOrder ? std::optional(s.lowerOrder->order) : std::nullopt) << "m " << c.order;
-    if (c.order == 2) {
-      // Order 1 light seen by order 2 lies at twice the wavelength, order 3 light at 2/3 of it.
-      EXPECT_EQ((r.startWavelength * 2) / 1, s.lowerOrder->from);
-      EXPECT_EQ((r.endWavelength * 2) / 1, s.lowerOrder->to);
-      EXPECT_EQ((r.startWavelength * 2) / 3, s.higherOrder->from);
-      EXPECT_EQ((r.endWavelength * 2) / 3, s.higherOrder->to);
+    // Order m - 1 light seen by order m lies at m / (m - 1) of the wavelength, order m + 1 light at
+    // m / (m + 1): for m = 2 twice it and 2/3 of it; m = 2 alone cannot tell "/ (m - 1)" from "* (m - 1)".
+    const double m = c.order;
+    if (s.lowerOrder) {
+      EXPECT_EQ((r.startWavelength * m) / (m - 1), s.lowerOrder->from) << "m " << c.order;
+      EXPECT_EQ((r.endWavelength * m) / (m - 1), s.lowerOrder->to) << "m " << c.order;
+    }
+    if (s.higherOrder) {
+      EXPECT_EQ((r.startWavelength * m) / (m + 1), s.higherOrder->from) << "m " << c.order;
+      EXPECT_EQ((r.endWavelength * m) / (m + 1), s.higherOrder->to) << "m " << c.order;
     }
     if (c.order <= 0) {
       EXPECT_FALSE(s.resolution || s.limitedBy || s.resolvingPower) << "m " << c.order;
@@ -205,13 +209,18 @@ TEST(Coverage, OverlapByOrder) {
 }
 
 TEST(Coverage, ResolutionIsTheLargerBandpass) {
+  PageOverrides slit30;
+  slit30.slitWidth = 30;
   const struct {
     const char* name;
     SpectrometerInput input;
     std::optional<ResolutionLimit> limit;
+    bool tie = false;  // the two bandpasses are the same double
   } cases[] = {
       {"50 um slit", StartUp(), ResolutionLimit::kSlit},
       {"10 um slit", With([](SpectrometerInput& in) { in.slitWidth = 10; }), ResolutionLimit::kPixels},
+      // Ordinary inputs that tie exactly: two 15 um pixels against a 30 um slit.
+      {"third model, first detector, 30 um slit", *PageInput(2, 0, slit30), ResolutionLimit::kSlit, true},
       {"no slit", With([](SpectrometerInput& in) { in.slitWidth = 0; }), std::nullopt},
       {"f = 0", With([](SpectrometerInput& in) { in.focalLength = 0; }), std::nullopt},
       {"m = -1", With([](SpectrometerInput& in) { in.order = -1; }), std::nullopt},
@@ -220,6 +229,9 @@ TEST(Coverage, ResolutionIsTheLargerBandpass) {
     const SpectrometerResult r = CalculateSpectrometer(c.input);
     const CoverageSummary s = SummarizeCoverage(c.input, r);
     EXPECT_EQ(r.fwhmBandwidth, s.slitBandpass) << c.name;
+    if (c.tie) {
+      EXPECT_EQ(s.slitBandpass, s.pixelBandpass) << c.name << ": no longer a tie, " << Describe(c.input);
+    }
     EXPECT_EQ(c.limit, s.limitedBy) << c.name;
     if (!c.limit) {
       EXPECT_FALSE(s.resolution || s.resolvingPower) << c.name;
