@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/qt_glue.h"
+#include "platform/testing.h"
 
 namespace sorvane::platform {
 
@@ -313,7 +314,12 @@ void DialogWidget::ArmIdle() {
 void DialogWidget::KickIdle() {
   if (!idleArmed) return;  // already run (testing::KickIdle)
   idleArmed = false;
-  if (owner->SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++) != 0) ArmIdle();
+  if (SendKickIdle() != 0) ArmIdle();
+}
+
+LRESULT DialogWidget::SendKickIdle() {
+  if (testing::Observer* observer = testing::CurrentObserver()) observer->OnIdleKick();
+  return owner->SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, idleCount++);
 }
 
 void DialogWidget::paintEvent(QPaintEvent* event) {

@@ -117,6 +117,8 @@ class DialogWidget : public QWidget {
   // (and again while the handler returns nonzero).
   void ArmIdle();
   void KickIdle();
+  // Sends WM_KICKIDLE once, told to the test observer; returns the handler's answer.
+  LRESULT SendKickIdle();
   bool idleArmed = false, idleSeen = false;
   LPARAM idleCount = 0;
 

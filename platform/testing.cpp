@@ -23,7 +23,7 @@ void KickIdle(CDialog& dlg) {
   if (w == nullptr) return;
   w->idleSeen = true;
   w->idleArmed = false;
-  for (int i = 0; i < 1000 && dlg.SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, w->idleCount++) != 0; ++i) {
+  for (int i = 0; i < 1000 && w->SendKickIdle() != 0; ++i) {
   }
 }
 

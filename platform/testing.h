@@ -30,6 +30,8 @@ class Observer {
   virtual void OnDrawIcon(int x, int y, HICON icon) {
     (void)x, (void)y, (void)icon;
   }
+  // WM_KICKIDLE is about to be sent to a modal window (by its loop or by KickIdle above).
+  virtual void OnIdleKick() {}
   // A control notification handler (WM_COMMAND, WM_NOTIFY) starts, and ends.
   virtual void OnHandlerBegin() {}
   virtual void OnHandlerEnd() {}

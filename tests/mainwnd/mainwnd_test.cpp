@@ -2,6 +2,7 @@
 // and the application object's start-up around it.
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/sorvane_app.h"
 #include "platform/testing.h"
@@ -89,8 +91,19 @@ TEST_F(MainWindowTest, WindowIsFixedWithoutMinimiseOrMaximise) {
   std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
   const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
   EXPECT_EQ(sizes, expected);
-  // Centred on the screen, but never pushed off its top or left edge.
+}
+
+// Centred on the screen, but never pushed off its top or left edge. The suite's own screen is
+// narrower than the window; CTest runs this again on a 1920 x 1080 screen, named by
+// SORVANE_TEST_SCREEN, where the window fits and the centring itself shows.
+TEST_F(MainWindowTest, CentredOnTheScreenButNeverPushedOffIt) {
   const QRect area = main->screen()->availableGeometry();
+  if (const char* screen = std::getenv("SORVANE_TEST_SCREEN")) {
+    ASSERT_EQ(QString::fromUtf8(screen), QStringLiteral("%1x%2").arg(area.width()).arg(area.height()))
+        << "the screen asked for is not the one the test got";
+    ASSERT_LT(main->frameGeometry().width(), area.width());
+    ASSERT_LT(main->frameGeometry().height(), area.height());
+  }
   EXPECT_EQ(main->frameGeometry().x(), std::max(area.x(), area.x() + (area.width() - main->width()) / 2));
   EXPECT_EQ(main->frameGeometry().y(), std::max(area.y(), area.y() + (area.height() - main->height()) / 2));
 }
@@ -201,10 +214,32 @@ TEST_F(MainWindowTest, PageKeysSwitchPagesFromAnywhereAsATabClickDoes) {
     EXPECT_EQ(page105->isVisible(), step.tab == 1);
     EXPECT_EQ(QApplication::focusWidget(), step.tab == 0 ? firstOf103 : firstOf105);
   }
-  // The keys change no text; other modifiers are not page keys.
+  // The keys change no text; without Ctrl, or with Alt as well, they are not page keys.
   EXPECT_EQ(Text(density), "600");
   PressKey(firstOf103, Qt::Key_PageDown, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(bar->currentIndex(), 0);
+  // (On a list, such as the density, plain Page Up and Page Down pick another entry.)
+  QWidget* focal = Find<QWidget>(page103, sorvane::res::dlg103::IDC_FOCAL);
+  const std::string focalText = Text(focal);
+  const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+  const Step notPageKeys[] = {
+      {focal, Qt::Key_PageUp, Qt::NoModifier, 0},     {focal, Qt::Key_PageDown, Qt::NoModifier, 0},
+      {focal, Qt::Key_PageDown, ctrlAlt, 0},          {focal, Qt::Key_PageUp, ctrlAlt, 0},
+      {report, Qt::Key_PageUp, Qt::NoModifier, 0},    {report, Qt::Key_PageDown, Qt::NoModifier, 0},
+      {bar, Qt::Key_PageUp, Qt::NoModifier, 0},       {bar, Qt::Key_PageDown, Qt::NoModifier, 0},
+      {bar, Qt::Key_PageDown, ctrlAlt, 0},
+  };
+  for (const Step& step : notPageKeys) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " modifiers " << int(step.mods) << " on "
+                                    << U8(step.from->objectName()));
+    step.from->setFocus(Qt::OtherFocusReason);
+    PressKey(step.from, step.key, step.mods);
+    EXPECT_EQ(bar->currentIndex(), 0);
+    EXPECT_TRUE(page103->isVisible());
+    EXPECT_FALSE(page105->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), step.from);
+  }
+  EXPECT_EQ(Text(focal), focalText);
   EXPECT_FALSE(EndResult(dlg).has_value());
   EXPECT_TRUE(boxes.empty());
 }
@@ -309,6 +344,16 @@ TEST_F(MainWindowTest, F1ShowsTheHelpBox) {
   PressKey(TabBarOf(tab), Qt::Key_F1);
   PressKey(SomeBox(page103), Qt::Key_F1);
   ASSERT_EQ(boxes.size(), 2u);
+  // A radio button passes F1 on as well, and stays as it was.
+  ClickTab(tab, 1);
+  auto* degrees = Find<QAbstractButton>(page105, sorvane::res::dlg105::IDC_DEGREES);
+  ASSERT_NE(degrees, nullptr);
+  degrees->setFocus(Qt::OtherFocusReason);
+  const bool checked = degrees->isChecked();
+  PressKey(degrees, Qt::Key_F1);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].text, boxes[0].text);
+  EXPECT_EQ(degrees->isChecked(), checked);
   EXPECT_NE(boxes[0].text.find("1.0.0"), std::string::npos);
   EXPECT_NE(boxes[0].text.find("谱仪参数计算"), std::string::npos);
   EXPECT_NE(boxes[0].text.find("光栅计算"), std::string::npos);
@@ -419,6 +464,31 @@ TEST_F(HiddenPageTest, TheModalLoopMakesItOnceTheWindowIsOnScreen) {
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(madeWhileRunning);
+}
+
+// Its one job done, the window waits: the loop going idle again and again with nothing happening
+// sends no second kick, and goes to sleep each time (a handler asking for more each time, or a
+// kick that stays armed, would keep the program busy for ever).
+TEST_F(HiddenPageTest, TheIdleHandlerRunsOnceWhenNothingHappens) {
+  CSorvaneDlg dlg;
+  int roundsAfterMade = 0;
+  // How often the loop went to sleep once the page was made: once for each wake-up, give or take
+  // the events a wake-up brings, where a loop that kept waking itself would count without end.
+  int sleeps = 0;
+  QTimer waker;  // wakes the loop, so that it goes idle again; it changes nothing
+  waker.setInterval(10);
+  QObject::connect(&waker, &QTimer::timeout, [&] {
+    QWidget* main = dlg.Widget();
+    if (main == nullptr || FindDialog(main, sorvane::res::dlg105::IDD_WAVECAL) == nullptr) return;
+    if (++roundsAfterMade == 10) main->close();
+  });
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &waker,
+                   [&] { sleeps += roundsAfterMade > 0 ? 1 : 0; });
+  waker.start();
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(roundsAfterMade, 10);
+  EXPECT_EQ(layer.idleKicks, 1);
+  EXPECT_LE(sleeps, 2 * roundsAfterMade + 10);
 }
 
 // The application object's start-up, with the window closed by the "user" once it shows.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Records what the layer reports to its test observer (platform/testing.h), from construction
-// to destruction: every DrawIcon call, how deeply control notification handlers ran one inside
+// to destruction: every DrawIcon call, the idle kicks sent, how deeply control notification handlers ran one inside
 // another, and which windows are to report themselves minimised.
 
 #include <set>
@@ -22,6 +22,8 @@ class LayerRecorder : public sorvane::platform::testing::Observer {
   };
   // Every DrawIcon call since construction or the last clear().
   std::vector<DrawIconCall> drawIconCalls;
+  // WM_KICKIDLE messages sent since construction.
+  int idleKicks = 0;
 
   // Makes IsIconic report true (or stop forcing it) for that window.
   void SetIconic(const CWnd& wnd, bool iconic);
@@ -33,6 +35,7 @@ class LayerRecorder : public sorvane::platform::testing::Observer {
   void ResetHandlerNesting() { m_deepest = m_depth; }
 
   void OnDrawIcon(int x, int y, HICON icon) override;
+  void OnIdleKick() override { ++idleKicks; }
   void OnHandlerBegin() override;
   void OnHandlerEnd() override;
   bool ForcesIconic(const CWnd& wnd) const override;
