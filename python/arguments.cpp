@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string_view>
+#include <climits>
+#include <optional>
 
 #include "calc/angle.h"
 #include "calc/grating.h"
@@ -44,44 +45,32 @@ static_assert(kSolveAlpha == 0 && kSolveBeta == 1 && kSolveWavelength == 2);
 static_assert(kNm == 0 && kWavenumber == 1 && kEv == 2);
 static_assert(kDegrees == 0 && kRadians == 1);
 
-int Named(std::optional<int> index, const char* argument, std::string_view given, const std::string& valid) {
-  if (!index) throw py::value_error("unknown " + std::string(argument) + " " + Quoted(given) + "; use " + valid);
+int Named(const Arguments& a, std::optional<int> index, std::string_view name, const std::string& valid) {
+  if (!index) a.Refuse("", "unknown " + std::string(name) + " " + Quoted(a.Text(name)) + "; use " + valid);
   return *index;
 }
 
 }  // namespace
 
-int ToInt(const IntArg& arg, const char* name, int min, int max) {
-  int overflow = 0;
-  const long long v = PyLong_AsLongLongAndOverflow(arg.value.ptr(), &overflow);
-  if (v == -1 && PyErr_Occurred()) throw py::error_already_set();
-  if (overflow != 0 || v < min || v > max) {
-    throw py::value_error(std::string(name) + " must be an integer from " + std::to_string(min) + " to " +
-                          std::to_string(max) + ", not " + std::string(py::repr(arg.value)));
-  }
-  return static_cast<int>(v);
-}
-
-std::optional<int> ToInt(const std::optional<IntArg>& arg, const char* name, int min, int max) {
-  if (!arg) return std::nullopt;
-  return ToInt(*arg, name, min, max);
-}
-
-int ModelRow(const std::string& name) {
-  return Named(SpectrometerModelRow(name), "model", name,
+int ModelRow(const Arguments& a, std::string_view name) {
+  return Named(a, SpectrometerModelRow(a.Text(name)), name,
                NameList(SpectrometerModelNames) + " (or " + Quoted(CustomModelAlias) + ")");
 }
 
-int DetectorRow(const std::string& name) { return Named(CcdRow(name), "ccd", name, NameList(CcdNames)); }
-
-int AngleUnitOf(const std::string& name, const char* argument) {
-  return Named(IndexOf(kAngleUnitNames, Lower(name)), argument, name, NameList(kAngleUnitNames));
+int DetectorRow(const Arguments& a, std::string_view name) {
+  return Named(a, CcdRow(a.Text(name)), name, NameList(CcdNames));
 }
 
-int SolveForOf(const std::string& name) { return Named(IndexOf(kSolveNames, Lower(name)), "solve", name, NameList(kSolveNames)); }
+int AngleUnitOf(const Arguments& a, std::string_view name) {
+  return Named(a, IndexOf(kAngleUnitNames, Lower(a.Text(name))), name, NameList(kAngleUnitNames));
+}
 
-int WaveUnitOf(const std::string& name, const char* argument) {
-  return Named(IndexOf(kWaveUnitNames, Lower(name)), argument, name, NameList(kWaveUnitNames));
+int SolveForOf(const Arguments& a, std::string_view name) {
+  return Named(a, IndexOf(kSolveNames, Lower(a.Text(name))), name, NameList(kSolveNames));
+}
+
+int WaveUnitOf(const Arguments& a, std::string_view name) {
+  return Named(a, IndexOf(kWaveUnitNames, Lower(a.Text(name))), name, NameList(kWaveUnitNames));
 }
 
 py::list ModelNameList() {
@@ -95,5 +84,37 @@ py::list DetectorNameList() {
   for (std::string_view n : CcdNames) out.append(py::str(n.data(), n.size()));
   return out;
 }
+
+std::vector<Param> InstrumentPositional() {
+  return {Text("model", std::string(SpectrometerModelNames[0])), Text("ccd", std::string(CcdNames[0]))};
+}
+
+std::vector<Param> InstrumentKeywords() {
+  return {Number("density", None),  Number("alpha", None),      Number("beta", None),
+          Text("angle_unit", "deg"), Integer("order", None),     Number("center", None),
+          Number("focal", None),     Number("pixel_size", None), Integer("pixels", None, 0, INT_MAX),
+          Number("slit", None)};
+}
+
+SpectrometerInput ReadInstrument(const Arguments& a) {
+  const auto number = [&](std::string_view name) { return a.Has(name) ? a.OptionalNumber(name) : std::nullopt; };
+  const auto integer = [&](std::string_view name) { return a.Has(name) ? a.OptionalInt(name) : std::nullopt; };
+  const int modelRow = ModelRow(a);
+  const int ccdRow = DetectorRow(a);
+  PageOverrides o;
+  o.density = number("density");
+  o.alpha = number("alpha");
+  o.beta = number("beta");
+  o.angleUnit = a.Has("angle_unit") ? AngleUnitOf(a) : kDegrees;
+  o.order = integer("order");
+  o.centerWavelength = number("center");
+  o.focalLength = number("focal");
+  o.pixelSize = number("pixel_size");
+  o.pixelCount = integer("pixels");
+  o.slitWidth = number("slit");
+  return *PageInput(modelRow, ccdRow, o);  // the rows are valid ones
+}
+
+Calculation Calculate(const SpectrometerInput& input) { return {input, CalculateSpectrometer(input)}; }
 
 }  // namespace sorvane::python

@@ -16,6 +16,13 @@ NaN and infinite inputs flow through to non-finite results, as in the window.
 Units: wavelengths nm, wavenumbers and Raman shifts cm-1, energies eV, groove density
 lines/mm, focal length mm, pixel size and slit width µm, angles radians unless a name ends in
 ``_deg`` or an ``angle_unit`` says otherwise.
+
+Errors name the function and the argument on their first line: ``TypeError`` for a wrong
+type or a call Python itself would refuse (an unknown keyword, too many positional
+arguments), ``ValueError`` for a value out of range or an unknown name. A number is a float,
+an int or anything ``float()`` takes but a str (numpy scalars); an int too large for any
+double (``10**400``) is a ``ValueError``, as ``float()`` refuses it, while ``1e400`` is
+already inf and is calculated like any other value.
 )";
 
 inline constexpr const char* kModels = R"(The spectrometer models, in the window's list order.
@@ -99,6 +106,7 @@ slit : float, optional
 inline constexpr const char* kSpectrometerRaises = R"(ValueError
     An unknown model, detector or angle unit (the message lists the valid names), an `order`
     outside the 32-bit range, or a `pixels` below 0 or above 2147483647.
+    An int too large for a double (``10**400``) given as a number.
 TypeError
     A str or None where a number is needed, a float for `order` or `pixels`, an unknown keyword.
 )";
@@ -234,7 +242,7 @@ second page does.
 Parameters
 ----------
 solve : {"alpha", "beta", "wavelength"}, default "beta"
-    The quantity solved for; its own keyword is not read and may be left None.
+    The quantity solved for, in any case; its own keyword must be left None.
 alpha, beta : float
     Incidence and diffraction angle, in `angle_unit`.
 wavelength : float
@@ -256,7 +264,8 @@ Raises
 ValueError
     The window's range test refuses: solving for an angle needs the other angle in [0, 90]
     degrees ([0, π/2] radians) and a wavelength ≥ 0. ``str()`` is the window's message.
-    Also an unknown `solve` or `angle_unit`, or an `order` outside the 32-bit range.
+    Also an unknown `solve` or `angle_unit`, an `order` outside the 32-bit range, or a value
+    given for the quantity solved for (it would be overwritten, not read).
 TypeError
     None (or no number) for a value the solve needs.
 

@@ -28,48 +28,6 @@ using namespace pybind11::literals;
 namespace sorvane::python {
 namespace {
 
-// One Calculate: what went in and what came out, so that coverage and the pixel table are
-// computed on exactly the input the report came from.
-struct Calculation {
-  SpectrometerInput input;
-  SpectrometerResult result;
-};
-
-struct SpectrometerArgs {
-  std::string model;
-  std::string ccd;
-  std::optional<double> density;
-  std::optional<double> alpha;
-  std::optional<double> beta;
-  std::string angleUnit;
-  std::optional<IntArg> order;
-  std::optional<double> center;
-  std::optional<double> focal;
-  std::optional<double> pixelSize;
-  std::optional<IntArg> pixels;
-  std::optional<double> slit;
-};
-
-Calculation Calculate(const SpectrometerArgs& a) {
-  const int modelRow = ModelRow(a.model);
-  const int ccdRow = DetectorRow(a.ccd);
-  PageOverrides o;
-  o.density = a.density;
-  o.alpha = a.alpha;
-  o.beta = a.beta;
-  o.angleUnit = AngleUnitOf(a.angleUnit, "angle_unit");
-  o.order = ToInt(a.order, "order", INT_MIN, INT_MAX);
-  o.centerWavelength = a.center;
-  o.focalLength = a.focal;
-  o.pixelSize = a.pixelSize;
-  o.pixelCount = ToInt(a.pixels, "pixels", 0, INT_MAX);
-  o.slitWidth = a.slit;
-  Calculation c;
-  c.input = *PageInput(modelRow, ccdRow, o);  // the row is a valid one
-  c.result = CalculateSpectrometer(c.input);
-  return c;
-}
-
 py::object Optional(const std::optional<double>& v) { return v ? py::object(py::float_(*v)) : py::none(); }
 
 py::str Utf8(std::string_view s) { return {s.data(), s.size()}; }
@@ -200,8 +158,8 @@ void DefineFields(Class& cls, const std::vector<Field<T>>& fields) {
   }
 }
 
-py::dict ModelDict(const std::string& name) {
-  const int row = ModelRow(name);
+py::dict ModelDict(const Arguments& a) {
+  const int row = ModelRow(a, "name");
   const SpectrometerPreset& p = SpectrometerPresets[static_cast<std::size_t>(row)];
   py::dict d;
   d["density"] = p.density;
@@ -217,53 +175,49 @@ py::dict ModelDict(const std::string& name) {
   return d;
 }
 
-py::dict DetectorDict(const std::string& name) {
-  const CcdPreset p = CcdPresetAt(DetectorRow(name));
+py::dict DetectorDict(const Arguments& a) {
+  const CcdPreset p = CcdPresetAt(DetectorRow(a, "name"));
   py::dict d;
   d["pixel_size"] = p.pixelSize;
   d["pixels"] = TruncateToInt(p.pixelCount);
   return d;
 }
 
-double SolveGrating(const std::string& solve, std::optional<double> alpha, std::optional<double> beta,
-                    std::optional<double> wavelength, const IntArg& order, double density,
-                    const std::string& angleUnit) {
-  const int target = SolveForOf(solve);
-  const int unit = AngleUnitOf(angleUnit, "angle_unit");
-  // The target's own value is never read, as the page never reads its box; the others must be numbers.
-  const auto need = [&](const std::optional<double>& v, const char* name, int its) {
-    if (target == its || v) return v.value_or(0);
-    throw py::type_error("solve_grating(solve=" + std::string(py::repr(py::str(solve))) + ") needs " + name +
-                         " as a number, not None");
+double SolveGrating(const Arguments& a) {
+  const int target = SolveForOf(a);
+  const int unit = AngleUnitOf(a);
+  const std::string solve = std::string(py::repr(py::str(a.Text("solve"))));
+  // The target's own box is what the solve writes: a value given for it would be dropped
+  // unseen, so it is refused, as sorvane-calc refuses it. The others must be numbers.
+  const auto need = [&](const char* name, int its) {
+    const std::optional<double> v = a.OptionalNumber(name);
+    if (target == its) {
+      if (v) a.Refuse(name, "is what solve=" + solve + " computes; leave it out (None)");
+      return 0.0;
+    }
+    if (!v) a.RefuseType("", "solve=" + solve + " needs " + name + " as a number, not None");
+    return *v;
   };
   GratingValues v;
-  v.alpha = need(alpha, "alpha", kSolveAlpha);
-  v.beta = need(beta, "beta", kSolveBeta);
-  v.wavelength = need(wavelength, "wavelength", kSolveWavelength);
-  v.order = ToInt(order, "order", INT_MIN, INT_MAX);
-  v.density = density;
+  v.alpha = need("alpha", kSolveAlpha);
+  v.beta = need("beta", kSolveBeta);
+  v.wavelength = need("wavelength", kSolveWavelength);
+  v.order = a.Int("order");
+  v.density = a.Number("density");
   if (!CheckGratingValues(target, unit, v)) throw py::value_error(std::string(kGratingRangeMessage));
   return SolveGratingValues(target, unit, v)->value;  // the target is one of the three
 }
 
-py::object Convert(double value, const std::string& from, const std::string& to, std::optional<double> laser) {
-  const int fromUnit = WaveUnitOf(from, "from_");
-  const int toUnit = WaveUnitOf(to, "to");
+py::object Convert(const Arguments& a) {
+  const int fromUnit = WaveUnitOf(a, "from_");
+  const int toUnit = WaveUnitOf(a, "to");
+  const std::optional<double> laser = a.OptionalNumber("laser");
   // With a laser line the cm-1 side is a Raman shift from it, as in the page's relative mode.
   const int mode = laser ? kRelative : kAbsolute;
-  const WaveConversion c = ConvertWaveValues(fromUnit, toUnit, mode, value, laser.value_or(0));
+  const WaveConversion c = ConvertWaveValues(fromUnit, toUnit, mode, a.Number("value"), laser.value_or(0));
   if (c.rejected) throw py::value_error(std::string(c.message));
   if (fromUnit == kEv && toUnit == kWavenumber) return py::make_tuple(c.value, c.roundedWavelength);
   return py::float_(c.value);
-}
-
-// Binds a function taking the spectrometer's keywords, then `extra` (more py::arg).
-template <typename F, typename... Extra>
-void DefWithSpectrometerArgs(py::module_& m, const char* name, F f, const char* doc, Extra&&... extra) {
-  m.def(name, f, doc, "model"_a = Utf8(SpectrometerModelNames[0]), "ccd"_a = Utf8(CcdNames[0]), py::kw_only(),
-        "density"_a = py::none(), "alpha"_a = py::none(), "beta"_a = py::none(), "angle_unit"_a = "deg",
-        "order"_a = py::none(), "center"_a = py::none(), "focal"_a = py::none(), "pixel_size"_a = py::none(),
-        "pixels"_a = py::none(), "slit"_a = py::none(), std::forward<Extra>(extra)...);
 }
 
 }  // namespace
@@ -277,56 +231,45 @@ PYBIND11_MODULE(sorvane, m) {
 
   py::class_<CoverageSummary> coverage(m, "Coverage", docs::kCoverage);
   DefineFields(coverage, CoverageFields());
-  coverage.def("to_dict", [](const CoverageSummary& s) { return FieldDict(CoverageFields(), s); },
-               docs::kCoverageToDict);
+  DefMethod<CoverageSummary>(coverage, Signature("Coverage.to_dict", {}, {}, true), docs::kCoverageToDict,
+                             [](const CoverageSummary& s, const Arguments&) { return FieldDict(CoverageFields(), s); });
   coverage.def("__repr__",
                [](const CoverageSummary& s) { return FieldRepr("Coverage", CoverageFields(), s, ""); });
 
   py::class_<Calculation> result(m, "SpectrometerResult", docs::kResult);
   DefineFields(result, ResultFields());
-  result.def(
-      "coverage",
-      [](const Calculation& c, std::optional<double> laser) { return SummarizeCoverage(c.input, c.result, laser); },
-      docs::kResultCoverage, "laser"_a = py::none());
-  result.def(
-      "pixel_table",
-      [](const Calculation& c, std::optional<double> laser) {
-        return PixelTableDict(MakePixelTable(c.input, c.result, laser));
-      },
-      docs::kResultPixelTable, "laser"_a = py::none());
-  result.def("to_dict", [](const Calculation& c) { return FieldDict(ResultFields(), c); }, docs::kResultToDict);
+  const Param laser = Number("laser", None);
+  DefMethod<Calculation>(result, Signature("SpectrometerResult.coverage", {laser}, {}, true), docs::kResultCoverage,
+                         [](const Calculation& c, const Arguments& a) {
+                           return SummarizeCoverage(c.input, c.result, a.OptionalNumber("laser"));
+                         });
+  DefMethod<Calculation>(result, Signature("SpectrometerResult.pixel_table", {laser}, {}, true), docs::kResultPixelTable,
+                         [](const Calculation& c, const Arguments& a) {
+                           return PixelTableDict(MakePixelTable(c.input, c.result, a.OptionalNumber("laser")));
+                         });
+  DefMethod<Calculation>(result, Signature("SpectrometerResult.to_dict", {}, {}, true), docs::kResultToDict,
+                         [](const Calculation& c, const Arguments&) { return FieldDict(ResultFields(), c); });
   result.def("__repr__",
              [](const Calculation& c) { return FieldRepr("SpectrometerResult", ResultFields(), c, "report"); });
 
-  m.def("models", &ModelNameList, docs::kModels);
-  m.def("ccds", &DetectorNameList, docs::kCcds);
-  m.def("model", &ModelDict, docs::kModel, "name"_a);
-  m.def("ccd", &DetectorDict, docs::kCcd, "name"_a);
+  Def(m, Signature("models", {}), docs::kModels, [](const Arguments&) { return ModelNameList(); });
+  Def(m, Signature("ccds", {}), docs::kCcds, [](const Arguments&) { return DetectorNameList(); });
+  Def(m, Signature("model", {Text("name")}), docs::kModel, ModelDict);
+  Def(m, Signature("ccd", {Text("name")}), docs::kCcd, DetectorDict);
 
-  DefWithSpectrometerArgs(
-      m, "spectrometer",
-      [](std::string model, std::string ccd, std::optional<double> density, std::optional<double> alpha,
-         std::optional<double> beta, std::string angleUnit, std::optional<IntArg> order,
-         std::optional<double> center, std::optional<double> focal, std::optional<double> pixelSize,
-         std::optional<IntArg> pixels, std::optional<double> slit) {
-        return Calculate({model, ccd, density, alpha, beta, angleUnit, order, center, focal, pixelSize, pixels, slit});
-      },
-      docs::Spectrometer());
-  DefWithSpectrometerArgs(
-      m, "pixel_table",
-      [](std::string model, std::string ccd, std::optional<double> density, std::optional<double> alpha,
-         std::optional<double> beta, std::string angleUnit, std::optional<IntArg> order,
-         std::optional<double> center, std::optional<double> focal, std::optional<double> pixelSize,
-         std::optional<IntArg> pixels, std::optional<double> slit, std::optional<double> laser) {
-        const Calculation c =
-            Calculate({model, ccd, density, alpha, beta, angleUnit, order, center, focal, pixelSize, pixels, slit});
-        return PixelTableDict(MakePixelTable(c.input, c.result, laser));
-      },
-      docs::PixelTable(), "laser"_a = py::none());
+  Def(m, Signature("spectrometer", InstrumentPositional(), InstrumentKeywords()), docs::Spectrometer(),
+      [](const Arguments& a) { return Calculate(ReadInstrument(a)); });
+  Def(m, Signature("pixel_table", InstrumentPositional(), Join(InstrumentKeywords(), {laser})), docs::PixelTable(),
+      [](const Arguments& a) {
+        const Calculation c = Calculate(ReadInstrument(a));
+        return PixelTableDict(MakePixelTable(c.input, c.result, a.OptionalNumber("laser")));
+      });
 
-  m.def("solve_grating", &SolveGrating, docs::kSolveGrating, "solve"_a = "beta", py::kw_only(),
-        "alpha"_a = py::none(), "beta"_a = py::none(), "wavelength"_a = py::none(), "order"_a = IntArg{py::int_(1)},
-        "density"_a = 1200.0, "angle_unit"_a = "deg");
-  m.def("convert", &Convert, docs::kConvert, "value"_a, "from_"_a = "nm", "to"_a = "cm-1", py::kw_only(),
-        "laser"_a = py::none());
+  Def(m,
+      Signature("solve_grating", {Text("solve", "beta")},
+                {Number("alpha", None), Number("beta", None), Number("wavelength", None), Integer("order", 1),
+                 Number("density", 1200.0), Text("angle_unit", "deg")}),
+      docs::kSolveGrating, SolveGrating);
+  Def(m, Signature("convert", {Number("value"), Text("from_", "nm"), Text("to", "cm-1")}, {laser}), docs::kConvert,
+      Convert);
 }

@@ -2,6 +2,7 @@
 the docstrings run."""
 import ast
 import doctest
+import inspect
 import os
 
 import pytest
@@ -12,10 +13,12 @@ STUB = os.path.join(os.path.dirname(sorvane.__file__), "sorvane.pyi")
 
 
 def runtime_parameters(function):
-    """(name, keyword-only, default) of each parameter, from the signature pybind11 writes."""
-    first_line = function.__doc__.splitlines()[0]
-    tree = ast.parse("def " + first_line.split(" -> ")[0] + ": pass")
-    return parameters(tree.body[0].args)
+    """(name, keyword-only, default) of each parameter, as inspect reads the module's signatures."""
+    out = []
+    for p in inspect.signature(function).parameters.values():
+        default = "<required>" if p.default is inspect.Parameter.empty else p.default
+        out.append((p.name, p.kind is inspect.Parameter.KEYWORD_ONLY, default))
+    return [p for p in out if p[0] != "self"]
 
 
 def parameters(args):

@@ -2,6 +2,7 @@
 import math
 import os
 
+import numpy
 import pytest
 
 import sorvane
@@ -10,29 +11,57 @@ RANGE_MESSAGE = "中心波长为大于等于0的自然数,入射角,衍射角的
 LASER_MESSAGE = "原始值的波长要大于激光波长"
 
 REFUSALS = [
-    # (call, exception, the whole message or a part of it)
+    # (call, exception, the message's start: the function, then the argument at fault)
     (lambda: sorvane.spectrometer(model="Vorsa-100"), ValueError,
-     "unknown model 'Vorsa-100'; use 'Vorsa-200', 'Vorsa-300', 'Vorsa-500', 'Vorsa-750', '自定义' (or 'custom')"),
+     "spectrometer(): unknown model 'Vorsa-100'; use 'Vorsa-200', 'Vorsa-300', 'Vorsa-500', 'Vorsa-750', '自定义' "
+     "(or 'custom')"),
     (lambda: sorvane.spectrometer(ccd="tavric 2000"), ValueError,
-     "unknown ccd 'tavric 2000'; use 'Tavric 2000', 'Mernel 1024'"),
-    (lambda: sorvane.model("Custom"), ValueError, "unknown model 'Custom'"),
-    (lambda: sorvane.ccd(""), ValueError, "unknown ccd ''"),
-    (lambda: sorvane.spectrometer(angle_unit="grad"), ValueError, "unknown angle_unit 'grad'; use 'deg', 'rad'"),
-    (lambda: sorvane.spectrometer(pixels=-1), ValueError, "pixels must be an integer from 0 to 2147483647, not -1"),
-    (lambda: sorvane.pixel_table(pixels=-2000), ValueError, "pixels must be an integer from 0 to 2147483647"),
-    (lambda: sorvane.spectrometer(pixels=2 ** 31), ValueError, "not 2147483648"),
-    (lambda: sorvane.spectrometer(pixels=10 ** 40), ValueError, "pixels must be an integer"),
+     "spectrometer(): unknown ccd 'tavric 2000'; use 'Tavric 2000', 'Mernel 1024'"),
+    (lambda: sorvane.model("Custom"), ValueError, "model(): unknown name 'Custom'"),
+    (lambda: sorvane.ccd(""), ValueError, "ccd(): unknown name ''"),
+    (lambda: sorvane.spectrometer(angle_unit="grad"), ValueError,
+     "spectrometer(): unknown angle_unit 'grad'; use 'deg', 'rad'"),
+    (lambda: sorvane.spectrometer(pixels=-1), ValueError,
+     "spectrometer(): pixels must be an integer from 0 to 2147483647, not -1"),
+    (lambda: sorvane.pixel_table(pixels=-2000), ValueError, "pixel_table(): pixels must be an integer from 0 to"),
+    (lambda: sorvane.spectrometer(pixels=2 ** 31), ValueError,
+     "spectrometer(): pixels must be an integer from 0 to 2147483647, not 2147483648"),
+    (lambda: sorvane.spectrometer(pixels=10 ** 400), ValueError,
+     "spectrometer(): pixels must be an integer from 0 to 2147483647, not 10000000000"),  # cut, not 400 digits
     (lambda: sorvane.spectrometer(order=-2 ** 31 - 1), ValueError,
-     "order must be an integer from -2147483648 to 2147483647, not -2147483649"),
-    (lambda: sorvane.spectrometer(pixels=1.0), TypeError, "incompatible function arguments"),
-    (lambda: sorvane.spectrometer(order=1.5), TypeError, ""),
-    (lambda: sorvane.spectrometer(focal="200"), TypeError, ""),
-    (lambda: sorvane.spectrometer(focal=[200]), TypeError, ""),
-    (lambda: sorvane.spectrometer(model=None), TypeError, ""),
-    (lambda: sorvane.spectrometer(focl=200), TypeError, ""),
-    (lambda: sorvane.spectrometer("Vorsa-200", "Tavric 2000", 1200), TypeError, ""),
-    (lambda: sorvane.spectrometer().coverage(laser="532"), TypeError, ""),
-    (lambda: sorvane.pixel_table(laser="532"), TypeError, ""),
+     "spectrometer(): order must be an integer from -2147483648 to 2147483647, not -2147483649"),
+    # A number too large for any double is refused as float() refuses it; 1e400 is inf and computes.
+    (lambda: sorvane.spectrometer(center=10 ** 400), ValueError,
+     "spectrometer(): center is too large for a double: an int of 401 digits"),
+    (lambda: sorvane.convert(-10 ** 309), ValueError, "convert(): value is too large for a double"),
+    (lambda: sorvane.spectrometer(pixels=1.5), TypeError, "spectrometer(): pixels must be an integer, not 1.5 (float)"),
+    (lambda: sorvane.spectrometer(pixels=1.0), TypeError, "spectrometer(): pixels must be an integer, not 1.0 (float)"),
+    (lambda: sorvane.spectrometer(order=numpy.float64(2)), TypeError,
+     "spectrometer(): order must be an integer, not 2.0 (float64)"),
+    (lambda: sorvane.spectrometer(order=numpy.array([1, 2])), TypeError,
+     "spectrometer(): order must be an integer, not array([1, 2]) (ndarray)"),
+    (lambda: sorvane.spectrometer(center="abc"), TypeError, "spectrometer(): center must be a number, not 'abc' (str)"),
+    (lambda: sorvane.spectrometer(focal="200"), TypeError, "spectrometer(): focal must be a number, not '200' (str)"),
+    (lambda: sorvane.spectrometer(focal=[200]), TypeError, "spectrometer(): focal must be a number, not [200] (list)"),
+    (lambda: sorvane.spectrometer(slit=1j), TypeError, "spectrometer(): slit must be a number, not 1j (complex)"),
+    (lambda: sorvane.spectrometer(model=None), TypeError,
+     "spectrometer(): model must be a string, not None (NoneType)"),
+    (lambda: sorvane.spectrometer(model=b"custom"), TypeError, "spectrometer(): model must be a string, not b'custom'"),
+    (lambda: sorvane.spectrometer(model="\ud800"), ValueError, "spectrometer(): model is not valid text"),
+    (lambda: sorvane.spectrometer(focus=200.0), TypeError, "spectrometer() got an unexpected keyword argument 'focus'"),
+    (lambda: sorvane.spectrometer("Vorsa-200", "Tavric 2000", 1200), TypeError,
+     "spectrometer() takes from 0 to 2 positional arguments but 3 were given"),
+    (lambda: sorvane.spectrometer("Vorsa-200", model="Vorsa-300"), TypeError,
+     "spectrometer() got multiple values for argument 'model'"),
+    (lambda: sorvane.spectrometer().coverage(laser="532"), TypeError,
+     "SpectrometerResult.coverage(): laser must be a number, not '532' (str)"),
+    (lambda: sorvane.spectrometer().coverage(532, 1), TypeError,
+     "SpectrometerResult.coverage() takes from 1 to 2 positional arguments but 3 were given"),
+    (lambda: sorvane.spectrometer().pixel_table(lazer=532), TypeError,
+     "SpectrometerResult.pixel_table() got an unexpected keyword argument 'lazer'"),
+    (lambda: sorvane.pixel_table(laser="532nm"), TypeError,
+     "pixel_table(): laser must be a number, not '532nm' (str)"),
+    (lambda: sorvane.models("all"), TypeError, "models() takes 0 positional arguments but 1 was given"),
     (lambda: sorvane.solve_grating("beta", alpha=91, wavelength=500), ValueError, RANGE_MESSAGE),
     (lambda: sorvane.solve_grating("alpha", beta=-0.0001, wavelength=500), ValueError, RANGE_MESSAGE),
     (lambda: sorvane.solve_grating("beta", alpha=1.5708, wavelength=500, angle_unit="rad"), ValueError,
@@ -40,22 +69,32 @@ REFUSALS = [
     (lambda: sorvane.solve_grating("beta", alpha=3.1, wavelength=-1), ValueError, RANGE_MESSAGE),
     (lambda: sorvane.solve_grating("beta", alpha=math.inf, wavelength=500), ValueError, RANGE_MESSAGE),
     (lambda: sorvane.solve_grating("beta", wavelength=500), TypeError,
-     "solve_grating(solve='beta') needs alpha as a number, not None"),
-    (lambda: sorvane.solve_grating("wavelength", alpha=3.1), TypeError, "needs beta"),
-    (lambda: sorvane.solve_grating("alpha", beta=33.1), TypeError, "needs wavelength"),
-    (lambda: sorvane.solve_grating("beta", alpha=3.1, wavelength=500, order=None), TypeError, ""),
-    (lambda: sorvane.solve_grating("beta", alpha=3.1, wavelength=500, density=None), TypeError, ""),
-    (lambda: sorvane.solve_grating("theta"), ValueError, "unknown solve 'theta'; use 'alpha', 'beta', 'wavelength'"),
+     "solve_grating(): solve='beta' needs alpha as a number, not None"),
+    (lambda: sorvane.solve_grating("wavelength", alpha=3.1), TypeError, "solve_grating(): solve='wavelength' needs beta"),
+    (lambda: sorvane.solve_grating("alpha", beta=33.1), TypeError, "solve_grating(): solve='alpha' needs wavelength"),
+    # The solved quantity's value would be dropped unseen: refused, as sorvane-calc refuses it.
+    (lambda: sorvane.solve_grating("beta", alpha=3.1, beta=4, wavelength=500), ValueError,
+     "solve_grating(): beta is what solve='beta' computes; leave it out (None)"),
+    (lambda: sorvane.solve_grating("Wavelength", alpha=3.1, beta=33.1, wavelength=math.nan), ValueError,
+     "solve_grating(): wavelength is what solve='Wavelength' computes"),
+    (lambda: sorvane.solve_grating("beta", alpha=3.1, wavelength=500, order=None), TypeError,
+     "solve_grating(): order must be an integer, not None (NoneType)"),
+    (lambda: sorvane.solve_grating("beta", alpha=3.1, wavelength=500, density=None), TypeError,
+     "solve_grating(): density must be a number, not None (NoneType)"),
+    (lambda: sorvane.solve_grating("theta"), ValueError,
+     "solve_grating(): unknown solve 'theta'; use 'alpha', 'beta', 'wavelength'"),
     (lambda: sorvane.solve_grating("beta", alpha=3.1, wavelength=500, angle_unit="°"), ValueError,
-     "unknown angle_unit '°'"),
+     "solve_grating(): unknown angle_unit '°'"),
     (lambda: sorvane.convert(500, "nm", "cm-1", laser=532), ValueError, LASER_MESSAGE),
     (lambda: sorvane.convert(532, "nm", "cm-1", laser=532), ValueError, LASER_MESSAGE),
     (lambda: sorvane.convert(500, "nm", "cm-1", laser=math.inf), ValueError, LASER_MESSAGE),
-    (lambda: sorvane.convert(500, "mm"), ValueError, "unknown from_ 'mm'; use 'nm', 'cm-1', 'ev'"),
-    (lambda: sorvane.convert(500, to="cm"), ValueError, "unknown to 'cm'"),
-    (lambda: sorvane.convert(None), TypeError, ""),
-    (lambda: sorvane.convert("500"), TypeError, ""),
-    (lambda: sorvane.convert(500, "nm", "cm-1", 532), TypeError, ""),  # laser is keyword-only
+    (lambda: sorvane.convert(500, "mm"), ValueError, "convert(): unknown from_ 'mm'; use 'nm', 'cm-1', 'ev'"),
+    (lambda: sorvane.convert(500, to="cm"), ValueError, "convert(): unknown to 'cm'"),
+    (lambda: sorvane.convert(None), TypeError, "convert(): value must be a number, not None (NoneType)"),
+    (lambda: sorvane.convert("500"), TypeError, "convert(): value must be a number, not '500' (str)"),
+    (lambda: sorvane.convert(), TypeError, "convert() missing 1 required positional argument: 'value'"),
+    (lambda: sorvane.convert(500, "nm", "cm-1", 532), TypeError,  # laser is keyword-only
+     "convert() takes from 1 to 3 positional arguments but 4 were given"),
 ]
 
 
@@ -64,10 +103,11 @@ def test_refusals(call, error, message):
     with pytest.raises(error) as caught:
         call()
     assert type(caught.value) is error
-    if error is ValueError and message in (RANGE_MESSAGE, LASER_MESSAGE):
+    if message in (RANGE_MESSAGE, LASER_MESSAGE):
         assert str(caught.value) == message  # exactly the window's text
     else:
-        assert message in str(caught.value)
+        assert str(caught.value).startswith(message)
+        assert "\n" not in str(caught.value) and len(str(caught.value)) < 200
 
 
 def available_bytes():
