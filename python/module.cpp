@@ -18,7 +18,9 @@
 #include "calc/waveconv.h"
 #include "presets/presets.h"
 #include "python/arguments.h"
+#include "python/calc_values.h"
 #include "python/docs.h"
+#include "python/fields.h"
 #include "python/pixel_dict.h"
 #include "res/version.h"
 
@@ -32,14 +34,6 @@ py::object Optional(const std::optional<double>& v) { return v ? py::object(py::
 
 py::str Utf8(std::string_view s) { return {s.data(), s.size()}; }
 
-// Attributes as data: name, docstring and value, so the properties, to_dict and repr agree.
-template <typename T>
-struct Field {
-  const char* name;
-  const char* doc;
-  py::object (*get)(const T&);
-};
-
 const std::vector<Field<Calculation>>& ResultFields() {
   static const std::vector<Field<Calculation>> fields{
       {"alpha", "Incidence angle α, radians (derived, or the custom row's typed angle).",
@@ -47,21 +41,21 @@ const std::vector<Field<Calculation>>& ResultFields() {
       {"beta", "Diffraction angle β, radians.",
        [](const Calculation& c) -> py::object { return py::float_(c.result.beta); }},
       {"alpha_deg", "Incidence angle α in degrees, as the page shows it.",
-       [](const Calculation& c) -> py::object { return py::float_(RadToDeg(c.result.alpha)); }},
+       [](const Calculation& c) -> py::object { return py::float_(RadToDeg(c.result.alpha)); }, kShown},
       {"beta_deg", "Diffraction angle β in degrees, as the page shows it.",
-       [](const Calculation& c) -> py::object { return py::float_(RadToDeg(c.result.beta)); }},
+       [](const Calculation& c) -> py::object { return py::float_(RadToDeg(c.result.beta)); }, kShown},
       {"linear_dispersion", "Linear dispersion at the detector centre, nm/mm.",
-       [](const Calculation& c) -> py::object { return py::float_(c.result.linearDispersion); }},
+       [](const Calculation& c) -> py::object { return py::float_(c.result.linearDispersion); }, kShown},
       {"pixel_bandwidth", "Bandwidth of one pixel at the centre, nm.",
-       [](const Calculation& c) -> py::object { return py::float_(c.result.pixelBandwidth); }},
+       [](const Calculation& c) -> py::object { return py::float_(c.result.pixelBandwidth); }, kShown},
       {"fwhm_bandwidth", "Monochromatic bandwidth (FWHM) the entrance slit sets, nm.",
-       [](const Calculation& c) -> py::object { return py::float_(c.result.fwhmBandwidth); }},
+       [](const Calculation& c) -> py::object { return py::float_(c.result.fwhmBandwidth); }, kShown},
       {"start_wavelength", "Theoretical wavelength at the first pixel, nm.",
-       [](const Calculation& c) -> py::object { return py::float_(c.result.startWavelength); }},
+       [](const Calculation& c) -> py::object { return py::float_(c.result.startWavelength); }, kShown},
       {"end_wavelength", "Theoretical wavelength at the last pixel, nm.",
-       [](const Calculation& c) -> py::object { return py::float_(c.result.endWavelength); }},
+       [](const Calculation& c) -> py::object { return py::float_(c.result.endWavelength); }, kShown},
       {"spectral_range", "end_wavelength − start_wavelength, nm.",
-       [](const Calculation& c) -> py::object { return py::float_(c.result.spectralRange); }},
+       [](const Calculation& c) -> py::object { return py::float_(c.result.spectralRange); }, kShown},
       {"report", "The window's five-line report, exactly as it shows it (CR LF line ends).",
        [](const Calculation& c) -> py::object { return py::str(FormatSpectrometerReport(c.result)); }},
   };
@@ -94,20 +88,20 @@ const std::vector<Field<CoverageSummary>>& CoverageFields() {
   using S = CoverageSummary;
   static const std::vector<Field<S>> fields{
       {"start_wavelength", "Wavelength of the first pixel, nm.",
-       [](const S& s) { return Optional(s.startWavelength); }},
-      {"end_wavelength", "Wavelength of the last pixel, nm.", [](const S& s) { return Optional(s.endWavelength); }},
+       [](const S& s) { return Optional(s.startWavelength); }, kShown},
+      {"end_wavelength", "Wavelength of the last pixel, nm.", [](const S& s) { return Optional(s.endWavelength); }, kShown},
       {"start_wavenumber", "Absolute wavenumber of the first pixel, cm-1.",
        [](const S& s) { return Optional(s.startWavenumber); }},
       {"end_wavenumber", "Absolute wavenumber of the last pixel, cm-1.",
        [](const S& s) { return Optional(s.endWavenumber); }},
-      {"laser", "The laser line as given, nm.", [](const S& s) { return Optional(s.laser); }},
+      {"laser", "The laser line as given, nm.", [](const S& s) { return Optional(s.laser); }, kShown},
       {"start_shift", "Raman shift at the first pixel, cm-1 (Stokes positive).",
-       [](const S& s) { return Optional(s.startShift); }},
-      {"end_shift", "Raman shift at the last pixel, cm-1.", [](const S& s) { return Optional(s.endShift); }},
+       [](const S& s) { return Optional(s.startShift); }, kShown},
+      {"end_shift", "Raman shift at the last pixel, cm-1.", [](const S& s) { return Optional(s.endShift); }, kShown},
       {"laser_in_window", "True when the laser line lies between the first and last pixel's wavelength.",
        [](const S& s) -> py::object { return s.laserInWindow ? py::object(py::bool_(*s.laserInWindow)) : py::none(); }},
       {"center_wavelength", "Wavelength of the centre pixel (offset 0), nm.",
-       [](const S& s) { return Optional(s.centerWavelength); }},
+       [](const S& s) { return Optional(s.centerWavelength); }, kShown},
       {"center_bandwidth", "Bandwidth of the centre pixel, nm.", [](const S& s) { return Optional(s.centerBandwidth); }},
       {"center_bandwidth_cm1", "Bandwidth of the centre pixel, cm-1.",
        [](const S& s) { return Optional(s.centerBandwidthCm1); }},
@@ -123,39 +117,12 @@ const std::vector<Field<CoverageSummary>>& CoverageFields() {
       {"pixel_bandpass", "Two centre pixels' bandwidth, the sampling limit, nm.",
        [](const S& s) { return Optional(s.pixelBandpass); }},
       {"resolution", "The larger of slit_bandpass and pixel_bandpass, nm.",
-       [](const S& s) { return Optional(s.resolution); }},
+       [](const S& s) { return Optional(s.resolution); }, kShown},
       {"limited_by", "What sets the resolution: \"slit\" or \"pixels\".",
-       [](const S& s) -> py::object { return s.limitedBy ? py::object(Utf8(ResolutionLimitName(*s.limitedBy))) : py::none(); }},
+       [](const S& s) -> py::object { return s.limitedBy ? py::object(Utf8(ResolutionLimitName(*s.limitedBy))) : py::none(); }, kShown},
       {"resolving_power", "center_wavelength / resolution.", [](const S& s) { return Optional(s.resolvingPower); }},
   };
   return fields;
-}
-
-template <typename T>
-py::dict FieldDict(const std::vector<Field<T>>& fields, const T& value) {
-  py::dict d;
-  for (const Field<T>& f : fields) d[f.name] = f.get(value);
-  return d;
-}
-
-template <typename T>
-std::string FieldRepr(const char* type, const std::vector<Field<T>>& fields, const T& value, const char* skip) {
-  std::string out = std::string("sorvane.") + type + "(";
-  bool first = true;
-  for (const Field<T>& f : fields) {
-    if (std::string_view(f.name) == skip) continue;
-    out += (first ? "" : ", ") + std::string(f.name) + "=" + std::string(py::repr(f.get(value)));
-    first = false;
-  }
-  return out + ")";
-}
-
-template <typename T, typename Class>
-void DefineFields(Class& cls, const std::vector<Field<T>>& fields) {
-  for (const Field<T>& f : fields) {
-    auto get = f.get;
-    cls.def_property_readonly(f.name, [get](const T& v) { return get(v); }, f.doc);
-  }
 }
 
 py::dict ModelDict(const Arguments& a) {
@@ -230,14 +197,12 @@ PYBIND11_MODULE(sorvane, m) {
   m.attr("__version__") = res::VersionValue("ProductVersion");
 
   py::class_<CoverageSummary> coverage(m, "Coverage", docs::kCoverage);
-  DefineFields(coverage, CoverageFields());
-  DefMethod<CoverageSummary>(coverage, Signature("Coverage.to_dict", {}, {}, true), docs::kCoverageToDict,
-                             [](const CoverageSummary& s, const Arguments&) { return FieldDict(CoverageFields(), s); });
-  coverage.def("__repr__",
-               [](const CoverageSummary& s) { return FieldRepr("Coverage", CoverageFields(), s, ""); });
+  DefineFields(coverage, "Coverage", CoverageFields(), docs::kCoverageToDict);
+  DefineValue<CoverageSummary>(coverage);
 
   py::class_<Calculation> result(m, "SpectrometerResult", docs::kResult);
-  DefineFields(result, ResultFields());
+  DefineFields(result, "SpectrometerResult", ResultFields(), docs::kResultToDict);
+  DefineValue<Calculation>(result);
   const Param laser = Number("laser", None);
   DefMethod<Calculation>(result, Signature("SpectrometerResult.coverage", {laser}, {}, true), docs::kResultCoverage,
                          [](const Calculation& c, const Arguments& a) {
@@ -247,10 +212,6 @@ PYBIND11_MODULE(sorvane, m) {
                          [](const Calculation& c, const Arguments& a) {
                            return PixelTableDict(MakePixelTable(c.input, c.result, a.OptionalNumber("laser")));
                          });
-  DefMethod<Calculation>(result, Signature("SpectrometerResult.to_dict", {}, {}, true), docs::kResultToDict,
-                         [](const Calculation& c, const Arguments&) { return FieldDict(ResultFields(), c); });
-  result.def("__repr__",
-             [](const Calculation& c) { return FieldRepr("SpectrometerResult", ResultFields(), c, "report"); });
 
   Def(m, Signature("models", {}), docs::kModels, [](const Arguments&) { return ModelNameList(); });
   Def(m, Signature("ccds", {}), docs::kCcds, [](const Arguments&) { return DetectorNameList(); });

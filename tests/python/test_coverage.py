@@ -131,7 +131,9 @@ def test_dataframe_when_pandas_is_installed():
     assert frame["pixel"].dtype == np.int64
 
 
-def test_coverage_repr_names_every_figure():
+def test_coverage_repr_shows_the_main_figures():
     text = repr(sorvane.spectrometer().coverage(532))
     assert text.startswith("sorvane.Coverage(start_wavelength=")
-    assert all(name + "=" in text for name in sorvane.spectrometer().coverage().to_dict())
+    shown = ["start_wavelength", "end_wavelength", "laser", "start_shift", "end_shift", "center_wavelength",
+             "resolution", "limited_by"]
+    assert [part.split("=")[0] for part in text[len("sorvane.Coverage("):-1].split(", ")] == shown

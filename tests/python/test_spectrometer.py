@@ -110,6 +110,6 @@ def test_result_dict_and_repr():
     assert list(d) == ["alpha", "beta", "alpha_deg", "beta_deg", "linear_dispersion", "pixel_bandwidth",
                        "fwhm_bandwidth", "start_wavelength", "end_wavelength", "spectral_range", "report"]
     assert all(getattr(r, k) == v for k, v in d.items())
-    assert repr(r).startswith("sorvane.SpectrometerResult(alpha=")
+    assert repr(r).startswith("sorvane.SpectrometerResult(alpha_deg=")
     with pytest.raises(AttributeError):
         r.alpha = 0
