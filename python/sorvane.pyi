@@ -1,13 +1,24 @@
 # Type stub for the compiled module `sorvane`, for editors and type checkers. Docstrings: help(sorvane).
+#
+# `python3 -m mypy.stubtest sorvane` finds nothing else wrong with it than what pybind11 itself
+# makes of every class, which a stub cannot say (the test passes these to stubtest as its
+# allowlist, one a line, and fails when one no longer shows):
+#   sorvane.Coverage  (metaclass pybind11_builtins.pybind11_type, a module no stub describes)
+#   sorvane.SpectrometerResult
+#   sorvane.Coverage.__init__  (a class without a constructor has pybind11's (*args, **kwargs) one)
+#   sorvane.SpectrometerResult.__init__
+# The TypedDicts below exist for type checkers only, hence their private names.
 from typing import Dict, List, Optional, Tuple, TypedDict, Union
+
+from typing_extensions import NotRequired, Self
 
 import numpy
 import numpy.typing
 
 __version__: str
 
-HigherOrder = TypedDict(
-    "HigherOrder",
+_HigherOrder = TypedDict(
+    "_HigherOrder",
     {
         "order": int,
         "from": float,
@@ -17,7 +28,18 @@ HigherOrder = TypedDict(
         "longpass_max": Optional[float],
     },
 )
-LowerOrder = TypedDict("LowerOrder", {"order": int, "from": float, "to": float})
+_LowerOrder = TypedDict("_LowerOrder", {"order": int, "from": float, "to": float})
+
+# A pixel table: each column with its dtype; shift_cm1 only with a laser line.
+class _PixelTable(TypedDict):
+    pixel: numpy.typing.NDArray[numpy.int64]
+    offset: numpy.typing.NDArray[numpy.int64]
+    x_mm: numpy.typing.NDArray[numpy.float64]
+    wavelength_nm: numpy.typing.NDArray[numpy.float64]
+    wavenumber_cm1: numpy.typing.NDArray[numpy.float64]
+    shift_cm1: NotRequired[numpy.typing.NDArray[numpy.float64]]
+    bandwidth_nm: numpy.typing.NDArray[numpy.float64]
+    bandwidth_cm1: numpy.typing.NDArray[numpy.float64]
 
 class Coverage:
     @property
@@ -43,9 +65,9 @@ class Coverage:
     @property
     def center_bandwidth_cm1(self) -> Optional[float]: ...
     @property
-    def higher_order(self) -> Optional[HigherOrder]: ...
+    def higher_order(self) -> Optional[_HigherOrder]: ...
     @property
-    def lower_order(self) -> Optional[LowerOrder]: ...
+    def lower_order(self) -> Optional[_LowerOrder]: ...
     @property
     def slit_bandpass(self) -> float: ...
     @property
@@ -57,6 +79,8 @@ class Coverage:
     @property
     def resolving_power(self) -> Optional[float]: ...
     def to_dict(self) -> Dict[str, object]: ...
+    def __copy__(self) -> Self: ...
+    def __deepcopy__(self, memo: object) -> Self: ...
 
 class SpectrometerResult:
     @property
@@ -82,8 +106,10 @@ class SpectrometerResult:
     @property
     def report(self) -> str: ...
     def coverage(self, laser: Optional[float] = None) -> Coverage: ...
-    def pixel_table(self, laser: Optional[float] = None) -> Dict[str, numpy.typing.NDArray[numpy.generic]]: ...
+    def pixel_table(self, laser: Optional[float] = None) -> _PixelTable: ...
     def to_dict(self) -> Dict[str, object]: ...
+    def __copy__(self) -> Self: ...
+    def __deepcopy__(self, memo: object) -> Self: ...
 
 def models() -> List[str]: ...
 def ccds() -> List[str]: ...
@@ -119,7 +145,7 @@ def pixel_table(
     pixels: Optional[int] = None,
     slit: Optional[float] = None,
     laser: Optional[float] = None,
-) -> Dict[str, numpy.typing.NDArray[numpy.generic]]: ...
+) -> _PixelTable: ...
 def solve_grating(
     solve: str = "beta",
     *,
@@ -127,7 +153,7 @@ def solve_grating(
     beta: Optional[float] = None,
     wavelength: Optional[float] = None,
     order: int = 1,
-    density: float = 1200,
+    density: float = 1200.0,
     angle_unit: str = "deg",
 ) -> float: ...
 def convert(
