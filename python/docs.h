@@ -170,7 +170,8 @@ Raises
 )";
 
 inline constexpr const char* kPixelTableRaises = R"(MemoryError
-    A table that would take more than half the memory available (checked before allocating).
+    A table of more than 64 MiB that would take more than half the memory available (checked
+    before allocating; within a container, of the room below its memory limit).
 KeyboardInterrupt
     Ctrl-C while a very large table is filled.
 )";

@@ -21,6 +21,7 @@
 #include "python/calc_values.h"
 #include "python/docs.h"
 #include "python/fields.h"
+#include "python/memory_room.h"
 #include "python/pixel_dict.h"
 #include "res/version.h"
 
@@ -231,6 +232,9 @@ PYBIND11_MODULE(sorvane, m) {
                 {Number("alpha", None), Number("beta", None), Number("wavelength", None), Integer("order", 1),
                  Number("density", 1200.0), Text("angle_unit", "deg")}),
       docs::kSolveGrating, SolveGrating);
+  // For tests: the memory probe read from a fixture directory instead of the machine's files.
+  Def(m, Signature("_available_memory", {Text("root")}), "Bytes a pixel table may use, read under root.",
+      [](const Arguments& a) { return AvailableMemory(a.Text("root")); });
   Def(m, Signature("convert", {Number("value"), Text("from_", "nm"), Text("to", "cm-1")}, {laser}), docs::kConvert,
       Convert);
 }

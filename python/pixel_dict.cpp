@@ -2,59 +2,24 @@
 
 #include <pybind11/numpy.h>
 
-#include <unistd.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <optional>
 #include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "python/memory_room.h"
 
 namespace py = pybind11;
 
 namespace sorvane::python {
 namespace {
-
-constexpr std::size_t kBlockRows = 65536;
-
-std::optional<std::uint64_t> MemAvailable() {
-  std::ifstream in("/proc/meminfo");
-  std::string key;
-  std::uint64_t kib = 0;
-  std::string unit;
-  while (in >> key >> kib) {
-    std::getline(in, unit);
-    if (key == "MemAvailable:") return kib * 1024;
-  }
-  return std::nullopt;
-}
-
-// The room left under a cgroup v2 memory limit (a container's), if there is one.
-std::optional<std::uint64_t> CgroupRoom() {
-  std::ifstream maxFile("/sys/fs/cgroup/memory.max");
-  std::ifstream currentFile("/sys/fs/cgroup/memory.current");
-  std::uint64_t limit = 0;
-  std::uint64_t current = 0;
-  if (!(maxFile >> limit) || !(currentFile >> current)) return std::nullopt;  // "max": no limit
-  return limit > current ? limit - current : 0;
-}
-
-// Memory a new allocation can have without swapping or meeting the OOM killer, bytes.
-std::uint64_t AvailableMemory() {
-  std::optional<std::uint64_t> available = MemAvailable();
-  if (!available) {
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    available = pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
-                                          : 0;
-  }
-  if (const auto room = CgroupRoom()) available = std::min(*available, *room);
-  return *available;
-}
 
 std::string Gigabytes(std::uint64_t bytes) {
   char buf[32];
@@ -62,9 +27,11 @@ std::string Gigabytes(std::uint64_t bytes) {
   return buf;
 }
 
-// Half of what is available: a notebook copies a table at least once (a DataFrame does).
+// Half of what is available: a notebook copies a table at least once (a DataFrame does). A
+// small table is not worth the files the probe reads (most of a small table's cost otherwise).
 void CheckRoomFor(std::size_t rows, std::size_t columns) {
   const std::uint64_t needed = static_cast<std::uint64_t>(rows) * columns * 8;  // rows < 2^31
+  if (needed <= kUncheckedTableBytes) return;
   const std::uint64_t available = AvailableMemory();
   if (needed > available / 2) {
     PyErr_SetString(PyExc_MemoryError, ("a pixel table of " + std::to_string(rows) + " rows needs " +
@@ -75,7 +42,92 @@ void CheckRoomFor(std::size_t rows, std::size_t columns) {
   }
 }
 
+struct Outputs {
+  std::int64_t* pixel;
+  std::int64_t* offset;
+  double* x;
+  double* wavelength;
+  double* wavenumber;
+  double* shift;  // null without a laser line
+  double* bandwidth;
+  double* bandwidthCm1;
+};
+
+// Rows first .. first + n - 1; the core writes int columns, widened here into the int64 arrays
+// through the caller's scratch blocks.
+void FillBlock(const PixelTable& table, const Outputs& o, std::size_t first, std::size_t n, std::vector<int>& pixels,
+               std::vector<int>& offsets) {
+  PixelColumns columns;
+  columns.pixel = std::span(pixels).first(n);
+  columns.offset = std::span(offsets).first(n);
+  columns.xMm = {o.x + first, n};
+  columns.wavelength = {o.wavelength + first, n};
+  columns.wavenumber = {o.wavenumber + first, n};
+  if (o.shift != nullptr) columns.shift = {o.shift + first, n};
+  columns.bandwidthNm = {o.bandwidth + first, n};
+  columns.bandwidthCm1 = {o.bandwidthCm1 + first, n};
+  FillPixelColumns(table, columns, first);
+  for (std::size_t k = 0; k < n; ++k) {
+    o.pixel[first + k] = static_cast<std::int64_t>(pixels[k]) + 1;  // the CSV numbers pixels from 1
+    o.offset[first + k] = offsets[k];
+  }
+}
+
+// Every block, taken one at a time by the calling thread and the helpers; the calling thread
+// looks at the interpreter's signals after each of its blocks, and a KeyboardInterrupt stops
+// everyone before their next block.
+void FillAll(const PixelTable& table, const Outputs& o) {
+  const std::size_t rows = table.rows;
+  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  const auto work = [&](bool caller) {
+    std::vector<int> pixels(std::min(rows, kBlockRows));
+    std::vector<int> offsets(pixels.size());
+    for (;;) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      const std::size_t b = next.fetch_add(1, std::memory_order_relaxed);
+      if (b >= blocks) return;
+      const std::size_t first = b * kBlockRows;
+      FillBlock(table, o, first, std::min(kBlockRows, rows - first), pixels, offsets);
+      if (caller) {
+        py::gil_scoped_acquire locked;
+        if (PyErr_CheckSignals() != 0) {
+          stop = true;
+          return;  // the error stays set for the caller
+        }
+      }
+    }
+  };
+
+  py::gil_scoped_release unlocked;
+  std::vector<std::thread> helpers;
+  const unsigned threads = FillThreads(rows);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work, false);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: fewer do the work
+    }
+  }
+  work(true);
+  for (std::thread& h : helpers) h.join();
+  if (stop) {
+    py::gil_scoped_acquire locked;
+    throw py::error_already_set();
+  }
+}
+
 }  // namespace
+
+unsigned FillThreads(std::size_t rows) {
+  const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  if (blocks <= 2) return 1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return static_cast<unsigned>(std::clamp<std::size_t>(blocks, 1, static_cast<std::size_t>(std::max(cpus, 1))));
+}
 
 py::dict PixelTableDict(const PixelTable& table) {
   const std::size_t rows = table.rows;
@@ -97,39 +149,15 @@ py::dict PixelTableDict(const PixelTable& table) {
     py::array& a = arrays[static_cast<std::size_t>(column)];
     return HasColumn(table, column) ? a.mutable_data() : nullptr;
   };
-  auto* const pixelOut = static_cast<std::int64_t*>(out(PixelColumn::kPixel));
-  auto* const offsetOut = static_cast<std::int64_t*>(out(PixelColumn::kOffset));
-  auto* const xOut = static_cast<double*>(out(PixelColumn::kX));
-  auto* const wavelengthOut = static_cast<double*>(out(PixelColumn::kWavelength));
-  auto* const wavenumberOut = static_cast<double*>(out(PixelColumn::kWavenumber));
-  auto* const shiftOut = static_cast<double*>(out(PixelColumn::kShift));
-  auto* const bandwidthOut = static_cast<double*>(out(PixelColumn::kBandwidthNm));
-  auto* const bandwidthCm1Out = static_cast<double*>(out(PixelColumn::kBandwidthCm1));
-
-  // The core writes int columns; a block of them is widened into the int64 arrays.
-  std::vector<int> pixelBlock(std::min(rows, kBlockRows));
-  std::vector<int> offsetBlock(pixelBlock.size());
-  for (std::size_t first = 0; first < rows; first += kBlockRows) {
-    const std::size_t n = std::min(kBlockRows, rows - first);
-    {
-      py::gil_scoped_release unlocked;
-      PixelColumns columns;
-      columns.pixel = std::span(pixelBlock).first(n);
-      columns.offset = std::span(offsetBlock).first(n);
-      columns.xMm = {xOut + first, n};
-      columns.wavelength = {wavelengthOut + first, n};
-      columns.wavenumber = {wavenumberOut + first, n};
-      if (shiftOut != nullptr) columns.shift = {shiftOut + first, n};
-      columns.bandwidthNm = {bandwidthOut + first, n};
-      columns.bandwidthCm1 = {bandwidthCm1Out + first, n};
-      FillPixelColumns(table, columns, first);
-      for (std::size_t k = 0; k < n; ++k) {
-        pixelOut[first + k] = static_cast<std::int64_t>(pixelBlock[k]) + 1;  // the CSV numbers pixels from 1
-        offsetOut[first + k] = offsetBlock[k];
-      }
-    }
-    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-  }
+  const Outputs o{static_cast<std::int64_t*>(out(PixelColumn::kPixel)),
+                  static_cast<std::int64_t*>(out(PixelColumn::kOffset)),
+                  static_cast<double*>(out(PixelColumn::kX)),
+                  static_cast<double*>(out(PixelColumn::kWavelength)),
+                  static_cast<double*>(out(PixelColumn::kWavenumber)),
+                  static_cast<double*>(out(PixelColumn::kShift)),
+                  static_cast<double*>(out(PixelColumn::kBandwidthNm)),
+                  static_cast<double*>(out(PixelColumn::kBandwidthCm1))};
+  if (rows > 0) FillAll(table, o);
 
   py::dict dict;
   for (const PixelColumnInfo& c : kPixelColumns) {

@@ -71,7 +71,9 @@ def test_spectrometer_json(calc_binary, case):
     same(ours, theirs, theirs["non_finite"], "spectrometer")
 
 
-@pytest.mark.parametrize("case", SPECTROMETER_CASES[:5], ids=lambda c: " ".join(options(c)) or "start-up")
+# A table of several blocks, which the module writes on several threads (and a last short block).
+@pytest.mark.parametrize("case", SPECTROMETER_CASES[:5] + [dict(model="Vorsa-300", pixels=400001, laser=532.0)],
+                         ids=lambda c: " ".join(options(c)) or "start-up")
 def test_pixel_table_csv(calc_binary, case):
     rows = list(csv.reader(io.StringIO(run(calc_binary, "pixels", "--format", "csv", *options(case)))))
     ours = sorvane.pixel_table(**case)

@@ -1,6 +1,8 @@
 """What the module refuses, with which exception and message, and that nothing else breaks."""
 import math
 import os
+import subprocess
+import sys
 
 import numpy
 import pytest
@@ -113,6 +115,53 @@ def test_refusals(call, error, message):
 def available_bytes():
     with open("/proc/meminfo") as f:
         return next(int(line.split()[1]) * 1024 for line in f if line.startswith("MemAvailable:"))
+
+
+MEMINFO = "MemTotal:       16000000 kB\nMemFree:         1000000 kB\nMemAvailable:    8000000 kB\n"
+GB8 = 8000000 * 1024
+
+# (meminfo, cgroup memory.max, memory.current, what the probe gives); None: no such file.
+MEMORY_FIXTURES = [
+    (MEMINFO, None, None, GB8),
+    (MEMINFO, "max\n", "123456789\n", GB8),  # a container without a limit
+    (MEMINFO, "1073741824\n", "268435456\n", 805306368),  # the room left under the limit
+    (MEMINFO, "1073741824\n", "2147483648\n", 0),  # already over it
+    (MEMINFO, str(2 * GB8) + "\n", "0\n", GB8),  # a limit above what the machine has
+    (MEMINFO, "1073741824\n", None, GB8),  # an unreadable usage: no limit known
+    ("MemTotal: 1 kB\n", "max\n", "0\n", "the machine's"),  # no MemAvailable line: free pages
+]
+
+
+@pytest.mark.parametrize("meminfo, limit, current, expected", MEMORY_FIXTURES)
+def test_memory_probe_reads_meminfo_and_the_cgroup_limit(tmp_path, meminfo, limit, current, expected):
+    for path, text in [("proc/meminfo", meminfo), ("sys/fs/cgroup/memory.max", limit),
+                       ("sys/fs/cgroup/memory.current", current)]:
+        if text is not None:
+            (tmp_path / path).parent.mkdir(parents=True, exist_ok=True)
+            (tmp_path / path).write_text(text)
+    got = sorvane._available_memory(str(tmp_path))
+    if expected == "the machine's":
+        assert 0 < got <= os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
+    else:
+        assert got == expected, (meminfo, limit, current)
+
+
+def test_a_small_table_is_never_refused_and_probes_nothing(tmp_path):
+    # Up to 64 MiB a table skips the probe (its files were most of a small table's cost): no
+    # open of /proc/meminfo or of a cgroup file while a 2000-row table is made.
+    script = ("import sorvane\nr = sorvane.spectrometer()\nimport os\nos.write(2, b'--mark--')\n"
+              "for _ in range(3): r.pixel_table(laser=532)\nsorvane.pixel_table(pixels=2_000_000)\n")
+    env = dict(os.environ)
+    preload = env.pop("LD_PRELOAD", None)  # a sanitized build's runtime, for Python, not for strace
+    tracee = ["-E", "LD_PRELOAD=" + preload] if preload else []
+    strace = subprocess.run(["strace", "-f", *tracee, "-e", "trace=openat,write", sys.executable, "-c", script],
+                            capture_output=True, text=True, timeout=120, env=env)
+    assert strace.returncode == 0, strace.stderr
+    after = strace.stderr.split("--mark--", 1)[1]
+    opened = [line for line in after.splitlines() if "openat(" in line]
+    # Only the 2 000 000-row table (8 columns, 128 MB) looks.
+    assert [line for line in opened if "meminfo" in line] and len(
+        [line for line in opened if "/proc/meminfo" in line]) == 1, opened
 
 
 def test_a_table_too_large_for_memory_is_refused_before_allocating():
