@@ -17,11 +17,11 @@ void AddConvertOptions(CLI::App& app, ConvertArgs& a) {
   app.add_option("--from", a.from, "Unit of VALUE")
       ->type_name("nm|cm-1|ev")
       ->required()
-      ->check(OneOf(kWaveUnits, {"单位", "a unit"}));
+      ->transform(OneOf(kWaveUnits, {"单位", "a unit"}));
   app.add_option("--to", a.to, "Unit of the result")
       ->type_name("nm|cm-1|ev")
       ->required()
-      ->check(OneOf(kWaveUnits, {"单位", "a unit"}));
+      ->transform(OneOf(kWaveUnits, {"单位", "a unit"}));
   AddNumberOption(app, "--laser", a.laser, "NM",
                   "Laser line: cm-1 is then a Raman shift from it; without it, an absolute wavenumber");
 }

@@ -34,7 +34,7 @@ void AddGratingOptions(CLI::App& app, GratingArgs& a) {
   app.add_option("--solve", a.solve, "The quantity to solve for")
       ->type_name("alpha|beta|wavelength")
       ->required()
-      ->check(OneOf(kSolveTargets, {"求解目标", "a quantity to solve for"}));
+      ->transform(OneOf(kSolveTargets, {"求解目标", "a quantity to solve for"}));
   AddNumberOption(app, "--alpha", a.alpha, "ANGLE", "Incidence angle α, in --angle-unit");
   AddNumberOption(app, "--beta", a.beta, "ANGLE", "Diffraction angle β, in --angle-unit");
   AddNumberOption(app, "--wavelength", a.wavelength, "NM", "Centre wavelength λ");
@@ -42,7 +42,7 @@ void AddGratingOptions(CLI::App& app, GratingArgs& a) {
   AddNumberOption(app, "--density", a.density, "LINES/MM", "Groove density N (required)");
   app.add_option("--angle-unit", a.angleUnit, "Unit of the given angles and of an angle result")
       ->type_name("deg|rad")
-      ->check(OneOf(kAngleUnits, {"角度单位", "an angle unit"}))
+      ->transform(OneOf(kAngleUnits, {"角度单位", "an angle unit"}))
       ->capture_default_str();
 }
 

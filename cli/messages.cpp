@@ -18,6 +18,7 @@ constexpr std::array<MsgRow, static_cast<std::size_t>(Msg::kCount)> kMessages{{
     {Msg::kNotANumber, "{text} 不是一个数", "{text} is not a number"},
     {Msg::kNotAnInteger, "{text} 不是 -2147483648 到 2147483647 之间的整数",
      "{text} is not an integer from -2147483648 to 2147483647"},
+    {Msg::kNotAnIntegerFrom, "{text} 不是 {min} 到 2147483647 之间的整数", "{text} is not an integer from {min} to 2147483647"},
     {Msg::kNotAModel, "{text} 不是光谱仪型号; 型号有 {list} ({alias} 即 {custom})",
      "{text} is not a spectrometer model; the models are {list} ({alias} for {custom})"},
     {Msg::kNotACcd, "{text} 不是 CCD; CCD 有 {list}", "{text} is not a CCD; the CCDs are {list}"},
@@ -74,8 +75,11 @@ Lang UsageLanguage(const std::vector<std::string>& args) {
     } else {
       continue;
     }
-    if (value == "en") lang = Lang::kEn;
-    if (value == "zh") lang = Lang::kZh;
+    // In any case, as --lang itself takes it.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto is = [value, lower](std::string_view name) { return std::ranges::equal(value, name, {}, lower); };
+    if (is("en")) lang = Lang::kEn;
+    if (is("zh")) lang = Lang::kZh;
   }
   return lang;
 }

@@ -22,6 +22,7 @@ enum class Msg : int {
   // A value that is not what its option takes ({option} is the option's name).
   kNotANumber,  // {text}
   kNotAnInteger,  // {text}
+  kNotAnIntegerFrom,  // {text}, {min}: an int option with a floor above int's
   kNotAModel,  // {text}, {list}, {alias}, {custom}
   kNotACcd,  // {text}, {list}
   kNotOneOf,  // {text}, {what}, {list}
@@ -57,7 +58,7 @@ void SetMessageLanguage(Lang lang);
 Lang MessageLanguage();
 
 // The language of the messages for these arguments (without the program name): the value of the
-// last --lang (or --lang=) that is a language, else Chinese.
+// last --lang (or --lang=) that is a language, in any case, else Chinese.
 Lang UsageLanguage(const std::vector<std::string>& args);
 
 // The message in the language set, every {key} replaced by its value.

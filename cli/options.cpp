@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <vector>
 
 #include "calc/angle.h"
@@ -21,9 +23,11 @@ constexpr std::array<Choice, 4> kWaveUnitRows{{{"nm", kNm}, {"cm-1", kWavenumber
 constexpr std::array<Choice, 3> kSolveTargetRows{
     {{"alpha", kSolveAlpha}, {"beta", kSolveBeta}, {"wavelength", kSolveWavelength}}};
 
+// Any case, as the Python module takes names: "EV", "Rad", "BETA".
 const Choice* Find(std::span<const Choice> choices, std::string_view name) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (const Choice& c : choices) {
-    if (c.name == name) return &c;
+    if (std::ranges::equal(c.name, name, {}, lower, lower)) return &c;
   }
   return nullptr;
 }
@@ -54,10 +58,13 @@ CLI::Validator NumberText() {
       "");
 }
 
-CLI::Validator IntegerText() {
+CLI::Validator IntegerText(int min) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
-        return WholeTextToInt(text) ? std::string() : Said(Msg::kNotAnInteger, {{"{text}", Echo(text)}});
+      [min](std::string& text) -> std::string {
+        const std::optional<int> v = WholeTextToInt(text);
+        if (v && *v >= min) return {};
+        if (min == INT_MIN) return Said(Msg::kNotAnInteger, {{"{text}", Echo(text)}});
+        return Said(Msg::kNotAnIntegerFrom, {{"{text}", Echo(text)}, {"{min}", std::to_string(min)}});
       },
       "");
 }
@@ -95,7 +102,10 @@ std::string ChoiceList(std::span<const Choice> choices) {
 CLI::Validator OneOf(std::span<const Choice> choices, Words what) {
   return CLI::Validator(
       [choices, what](std::string& text) -> std::string {
-        if (Find(choices, text)) return {};
+        if (const Choice* c = Find(choices, text)) {
+          text = c->name;  // the name as the outputs spell it
+          return {};
+        }
         return Said(Msg::kNotOneOf, {{"{text}", Echo(text)}, {"{what}", Said(what)}, {"{list}", ChoiceList(choices)}});
       },
       "");
@@ -109,11 +119,11 @@ int ChoiceValue(std::span<const Choice> choices, std::string_view name) {
 void AddCommonOptions(CLI::App& app, CommonArgs& args) {
   app.add_option("--format", args.format, "Output: text for people, csv or json for programs")
       ->type_name("text|csv|json")
-      ->check(OneOf(kFormats, {"格式", "a format"}))
+      ->transform(OneOf(kFormats, {"格式", "a format"}))
       ->capture_default_str();
   app.add_option("--lang", args.lang, "Language of the text output and of refusals: zh (as the window) or en")
       ->type_name("zh|en")
-      ->check(OneOf(kLangs, {"语言", "a language"}))
+      ->transform(OneOf(kLangs, {"语言", "a language"}))
       ->capture_default_str();
 }
 
@@ -125,10 +135,10 @@ CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, std::option
 }
 
 CLI::Option* AddIntegerOption(CLI::App& app, const std::string& name, std::optional<std::string>& text,
-                              const std::string& description) {
+                              const std::string& description, int min) {
   return app.add_option_function<std::string>(name, [&text](const std::string& value) { text = value; }, description)
       ->type_name("INT")
-      ->check(IntegerText());
+      ->check(IntegerText(min));
 }
 
 }  // namespace sorvane::cli

@@ -4,6 +4,7 @@
 // the option and the text), and the names of formats, units and targets.
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,8 +18,9 @@ namespace sorvane::cli {
 // One number and nothing else, blanks around it aside, as calc's whole reading takes it:
 // "20O" gives `"20O" is not a number`.
 CLI::Validator NumberText();
-// The same for an int option: `"1.5" is not an integer from -2147483648 to 2147483647`.
-CLI::Validator IntegerText();
+// The same for an int option from min up: `"1.5" is not an integer from -2147483648 to 2147483647`,
+// or with a min, `"-7" is not an integer from 0 to 2147483647`.
+CLI::Validator IntegerText(int min = INT_MIN);
 
 // A model list entry ("Vorsa-200" … "自定义", or "custom"); the message lists them.
 CLI::Validator ModelName();
@@ -31,7 +33,8 @@ struct Choice {
   int value;
 };
 
-// The value's name must be one of choices; what is the thing chosen ({"格式", "a format"}), for the
+// The value's name must be one of choices, in any case; as a transform it then spells the value
+// as the choice does, for the outputs. what is the thing chosen ({"格式", "a format"}), for the
 // message.
 CLI::Validator OneOf(std::span<const Choice> choices, Words what);
 // The value of a name OneOf accepted.
@@ -61,6 +64,6 @@ void AddCommonOptions(CLI::App& app, CommonArgs& args);
 CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, std::optional<std::string>& text,
                              const std::string& unit, const std::string& description);
 CLI::Option* AddIntegerOption(CLI::App& app, const std::string& name, std::optional<std::string>& text,
-                              const std::string& description);
+                              const std::string& description, int min = INT_MIN);
 
 }  // namespace sorvane::cli

@@ -31,13 +31,14 @@ void AddPageOptions(CLI::App& app, PageArgs& a) {
   AddNumberOption(app, "--beta", a.beta, "ANGLE", "Diffraction angle, in --angle-unit (used by the custom model only)");
   app.add_option("--angle-unit", a.angleUnit, "Unit of --alpha and --beta")
       ->type_name("deg|rad")
-      ->check(OneOf(kAngleUnits, {"角度单位", "an angle unit"}))
+      ->transform(OneOf(kAngleUnits, {"角度单位", "an angle unit"}))
       ->capture_default_str();
   AddIntegerOption(app, "--order", a.order, "Diffraction order m");
   AddNumberOption(app, "--center", a.center, "NM", "Centre wavelength (not used by the custom model)");
   AddNumberOption(app, "--focal", a.focal, "MM", "Focal length f");
   AddNumberOption(app, "--pixel-size", a.pixelSize, "UM", "Pixel size p, replaces the CCD's");
-  AddIntegerOption(app, "--pixels", a.pixels, "Pixel count n, replaces the CCD's");
+  // No negative count: the Python module refuses one too, rather than give an empty table.
+  AddIntegerOption(app, "--pixels", a.pixels, "Pixel count n, replaces the CCD's", 0);
   AddNumberOption(app, "--slit", a.slit, "UM", "Entrance slit width s");
   AddNumberOption(app, "--laser", a.laser, "NM", "Laser line: adds Raman shifts from it");
 }

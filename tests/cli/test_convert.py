@@ -20,6 +20,7 @@ LASER_MESSAGE = "原始值的波长要大于激光波长"
     (["2.5", "--from", "ev", "--to", "nm"], "496.8000 nm", None),
     (["2.31", "--from", "ev", "--to", "cm-1"], "18587.3606 cm-1", "538"),
     (["2.31", "--from", "eV", "--to", "cm-1", "--laser", "532"], "209.6319 cm-1", "538"),
+    (["2.31", "--from", "EV", "--to", "CM-1"], "18587.3606 cm-1", "538"),  # any case, as Python takes them
     (["2.5", "--from", "ev", "--to", "cm-1", "--laser", "532"], "-1323.7319 cm-1", "497"),
     (["2500", "--from", "ev", "--to", "cm-1"], "inf cm-1", "0"),
     (["12.3", "--from", "nm", "--to", "nm"], "12.3000 nm", None),
@@ -85,7 +86,8 @@ def test_laser_refusals(calc, args):
     (["600", "--from", "nm", "--to", "cm-1", "--laser", "532 nm"], '--laser: "532 nm" 不是一个数'),
     (["1", "--from", "nm", "--to", "kg"], '--to: "kg" 不是有效的单位; 可用 nm、cm-1 或 ev'),
     (["1", "--from", "nm", "--to", "kg", "--lang", "en"], '--to: "kg" is not a unit; use nm, cm-1 or ev'),
-    (["1", "--from", "NM", "--to", "nm"], '--from: "NM" 不是有效的单位; 可用 nm、cm-1 或 ev'),
+    (["1", "--from", "nmm", "--to", "nm"], '--from: "nmm" 不是有效的单位; 可用 nm、cm-1 或 ev'),
+    (["1", "--from", "nmm", "--to", "nm", "--lang", "EN"], '--from: "nmm" is not a unit; use nm, cm-1 or ev'),
     (["1", "--from", "nm"], "缺少 --to; 请给出 --to nm|cm-1|ev"),
     (["--from", "nm", "--to", "nm"], "缺少 VALUE; 请给出 sorvane-calc convert VALUE …"),
     (["--from", "nm", "--to", "nm", "--lang", "en"], "VALUE is required; give sorvane-calc convert VALUE …"),

@@ -17,6 +17,8 @@ RANGE_MESSAGE_EN = ("the centre wavelength must be a natural number not less tha
     (["--solve", "beta", "--alpha", "3.1", "--wavelength", "500"], "衍射角: 33.0876 度"),
     (["--solve", "wavelength", "--alpha", "3.1", "--beta", "33.1"], "中心波长: 500.1506 nm"),
     (["--solve", "beta", "--alpha", "0.1", "--wavelength", "500", "--angle-unit", "rad"], "衍射角: 0.5238 弧度"),
+    # Names in any case, as Python takes them; the outputs spell them as --help does.
+    (["--solve", "BETA", "--alpha", "0.1", "--wavelength", "500", "--angle-unit", "RAD"], "衍射角: 0.5238 弧度"),
     (["--solve", "alpha", "--beta", "90", "--wavelength", "500"], "入射角: -23.5782 度"),
     (["--solve", "alpha", "--beta", "33.1", "--wavelength", "500", "--order", "0"], "入射角: -33.1000 度"),
     (["--solve", "alpha", "--beta", "-0", "--wavelength", "0"], "入射角: 0.0000 度"),
@@ -44,6 +46,7 @@ def test_worked_examples(calc, args, text):
     assert out.endswith("\n") and out.count("\n") == 2
     rows = list(csv.DictReader(io.StringIO(out)))
     assert rows == [{"solve": doc["solve"], "value": rows[0]["value"], "text": number, "unit": doc["unit"]}]
+    assert doc["solve"] == args[args.index("--solve") + 1].lower()
     assert number == "nan" or float(rows[0]["value"]) == doc["value"]
 
 

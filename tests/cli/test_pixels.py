@@ -88,7 +88,7 @@ def test_json_rows_are_the_csv_rows(calc):
     ("2", [0, 1]),
     ("1", []),
     ("0", []),
-    ("-7", []),
+    ("-0", []),
 ])
 def test_row_counts(calc, pixels, offsets):
     header, rows = table(calc, "--pixels", pixels)
@@ -217,9 +217,12 @@ def test_summary_of_a_huge_detector_is_immediate(calc):
 
 
 @pytest.mark.parametrize("args, message", [
-    (["--pixels", "20O"], '--pixels: "20O" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--pixels", "20O"], '--pixels: "20O" 不是 0 到 2147483647 之间的整数'),
     (["--pixels", "-2147483649", "--lang", "en"],
-     '--pixels: "-2147483649" is not an integer from -2147483648 to 2147483647'),
+     '--pixels: "-2147483649" is not an integer from 0 to 2147483647'),
+    # A negative count is refused, as Python refuses it, not taken for an empty table.
+    (["--pixels", "-7"], '--pixels: "-7" 不是 0 到 2147483647 之间的整数'),
+    (["--pixels", "-7", "--lang", "en"], '--pixels: "-7" is not an integer from 0 to 2147483647'),
     (["--laser", "inf"], '--laser: "inf" 不是一个数'),
     (["--format", "tsv"], '--format: "tsv" 不是有效的格式; 可用 text、csv 或 json'),
 ])

@@ -246,9 +246,12 @@ def test_csv_spells_non_finite_figures(calc):
     (["--laser", "532nm"], '--laser: "532nm" 不是一个数'),
     (["--pixel-size", "1 5"], '--pixel-size: "1 5" 不是一个数'),
     (["--order", "1.5"], '--order: "1.5" 不是 -2147483648 到 2147483647 之间的整数'),
-    (["--pixels", "1.5"], '--pixels: "1.5" 不是 -2147483648 到 2147483647 之间的整数'),
-    (["--pixels", "2147483648"], '--pixels: "2147483648" 不是 -2147483648 到 2147483647 之间的整数'),
-    (["--pixels", "1e3"], '--pixels: "1e3" 不是 -2147483648 到 2147483647 之间的整数'),
+    (["--order", "1.5", "--lang", "en"], '--order: "1.5" is not an integer from -2147483648 to 2147483647'),
+    (["--pixels", "1.5"], '--pixels: "1.5" 不是 0 到 2147483647 之间的整数'),
+    (["--pixels", "2147483648"], '--pixels: "2147483648" 不是 0 到 2147483647 之间的整数'),
+    (["--pixels", "1e3"], '--pixels: "1e3" 不是 0 到 2147483647 之间的整数'),
+    (["--pixels", "-1"], '--pixels: "-1" 不是 0 到 2147483647 之间的整数'),
+    (["--pixels", "-1", "--lang", "en"], '--pixels: "-1" is not an integer from 0 to 2147483647'),
     (["--model", "Vorsa-900"], '--model: "Vorsa-900" 不是光谱仪型号; 型号有 Vorsa-200、Vorsa-300、Vorsa-500、Vorsa-750、'
                                '自定义 (custom 即 自定义)'),
     (["--model", "Vorsa-900", "--lang", "en"], '--model: "Vorsa-900" is not a spectrometer model; the models are '

@@ -128,3 +128,34 @@ def test_convert_json(calc_binary, value, source, target, laser):
         ours, rounded = ours
         same(rounded, theirs["rounded_wavelength"], theirs["non_finite"], "convert.rounded_wavelength")
     same(ours, theirs["value"], theirs["non_finite"], "convert.value")
+
+
+# Where a script moving between the two would trip: both take the call or both refuse it.
+AGREEMENT = [
+    (["convert", "2.31", "--from", "EV", "--to", "CM-1"], lambda: sorvane.convert(2.31, "EV", "CM-1")[0]),
+    (["grating", "--solve", "Beta", "--alpha", "0.1", "--wavelength", "500", "--density", "1200", "--angle-unit",
+      "RAD"], lambda: sorvane.solve_grating("Beta", alpha=0.1, wavelength=500, angle_unit="RAD")),
+    (["grating", "--solve", "beta", "--beta", "4", "--alpha", "3", "--wavelength", "500", "--density", "1200"],
+     lambda: sorvane.solve_grating("beta", beta=4, alpha=3, wavelength=500)),
+    (["spectrometer", "--pixels", "-1"], lambda: sorvane.spectrometer(pixels=-1).end_wavelength),
+    (["pixels", "--pixels", "-2000"], lambda: sorvane.pixel_table(pixels=-2000)),
+    (["spectrometer", "--pixels", "1.5"], lambda: sorvane.spectrometer(pixels=1.5).end_wavelength),
+    (["spectrometer", "--angle-unit", "Deg", "--model", "custom", "--alpha", "1"],
+     lambda: sorvane.spectrometer("custom", angle_unit="Deg", alpha=1).end_wavelength),
+]
+
+
+@pytest.mark.parametrize("args, call", AGREEMENT, ids=lambda a: " ".join(a) if isinstance(a, list) else "")
+def test_the_command_line_and_the_module_take_the_same_calls(calc_binary, args, call):
+    done = subprocess.run([calc_binary, *args, "--format", "json"], capture_output=True, text=True, timeout=60)
+    try:
+        ours = call()
+    except (TypeError, ValueError) as e:
+        assert done.returncode == 2, (done.stdout, e)  # bad usage there, an exception here
+        return
+    assert done.returncode == 0, done.stderr
+    doc = json.loads(done.stdout)
+    if "value" in doc:
+        assert doc["value"] == ours
+    elif "end_wavelength" in doc:
+        assert doc["end_wavelength"] == ours
