@@ -46,7 +46,7 @@ static_assert(kNm == 0 && kWavenumber == 1 && kEv == 2);
 static_assert(kDegrees == 0 && kRadians == 1);
 
 int Named(const Arguments& a, std::optional<int> index, std::string_view name, const std::string& valid) {
-  if (!index) a.Refuse("", "unknown " + std::string(name) + " " + Quoted(a.Text(name)) + "; use " + valid);
+  if (!index) a.Refuse("", "unknown " + std::string(name) + " " + ShortRepr(py::str(a.Text(name))) + "; use " + valid);
   return *index;
 }
 

@@ -31,7 +31,10 @@ using namespace pybind11::literals;
 namespace sorvane::python {
 namespace {
 
-py::object Optional(const std::optional<double>& v) { return v ? py::object(py::float_(*v)) : py::none(); }
+template <typename T>
+py::object Optional(const std::optional<T>& v) {
+  return v ? py::cast(*v) : py::none();
+}
 
 py::str Utf8(std::string_view s) { return {s.data(), s.size()}; }
 
@@ -235,6 +238,24 @@ PYBIND11_MODULE(sorvane, m) {
   // For tests: the memory probe read from a fixture directory instead of the machine's files.
   Def(m, Signature("_available_memory", {Text("root")}), "Bytes a pixel table may use, read under root.",
       [](const Arguments& a) { return AvailableMemory(a.Text("root")); });
+  // For tests of the argument reader: every kind of parameter, read back as Python values.
+  Def(m,
+      Signature("_read_arguments", {Number("number"), Integer("integer", 0, -5, 5)},
+                {Text("text", "t"), Numbers("numbers", None), Texts("texts", std::vector<std::string>{"a", "b"}),
+                 Flag("flag", false), Object("thing", None), Number("maybe", None)}),
+      "Every kind of parameter the module's functions take, read back.", [](const Arguments& a) {
+        py::dict d;
+        d["number"] = a.Number("number");
+        d["integer"] = a.Integer("integer");
+        d["text"] = a.Text("text");
+        d["numbers"] = Optional(a.OptionalNumbers("numbers"));
+        d["texts"] = a.Texts("texts");
+        d["flag"] = a.Flag("flag");
+        d["thing"] = a.Object("thing");
+        d["maybe"] = Optional(a.OptionalNumber("maybe"));
+        d["given"] = py::make_tuple(a.Given("number"), a.Given("numbers"), a.Given("maybe"));
+        return d;
+      });
   Def(m, Signature("convert", {Number("value"), Text("from_", "nm"), Text("to", "cm-1")}, {laser}), docs::kConvert,
       Convert);
 }

@@ -1,6 +1,7 @@
 #include "python/signature.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,8 @@ namespace {
   throw py::error_already_set();
 }
 
-// repr(value), cut to a readable length: a message should not echo a 400-digit number.
+}  // namespace
+
 std::string ShortRepr(py::handle value) {
   std::string r;
   try {
@@ -30,6 +32,8 @@ std::string ShortRepr(py::handle value) {
   while (cut > 0 && (static_cast<unsigned char>(r[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 character
   return r.substr(0, cut) + "...";
 }
+
+namespace {
 
 std::string TypeName(py::handle value) { return py::str(py::type::handle_of(value).attr("__name__")); }
 
@@ -158,8 +162,8 @@ class Converter {
  public:
   Converter(const std::string& function, const Param& param) : function_(function), param_(param) {}
 
-  [[noreturn]] void WrongType(py::handle value, const std::string& what) const {
-    Raise(PyExc_TypeError, function_ + "(): " + what + " must be " + Wanted(param_.kind) + ", not " + Shown(value));
+  [[noreturn]] void WrongType(py::handle value, const std::string& what, Kind wanted) const {
+    Raise(PyExc_TypeError, function_ + "(): " + what + " must be " + Wanted(wanted) + ", not " + Shown(value));
   }
   [[noreturn]] void BadValue(const std::string& what) const {
     Raise(PyExc_ValueError, function_ + "(): " + what);
@@ -182,7 +186,7 @@ class Converter {
     // numpy scalars, Fraction, Decimal: whatever float() takes but a text.
     const bool floats = Py_TYPE(v)->tp_as_number != nullptr && Py_TYPE(v)->tp_as_number->nb_float != nullptr;
     const bool indexes = PyIndex_Check(v);
-    if (PyUnicode_Check(v) || PyBytes_Check(v) || (!floats && !indexes)) WrongType(value, what);
+    if (PyUnicode_Check(v) || PyBytes_Check(v) || (!floats && !indexes)) WrongType(value, what, Kind::kNumber);
     const py::object f = py::reinterpret_steal<py::object>(floats ? PyNumber_Float(v) : PyNumber_Index(v));
     if (!f) {
       if (PyErr_ExceptionMatches(PyExc_OverflowError)) {
@@ -191,7 +195,7 @@ class Converter {
       }
       if (PyErr_ExceptionMatches(PyExc_TypeError)) {  // an array of more than one value, say
         PyErr_Clear();
-        WrongType(value, what);
+        WrongType(value, what, Kind::kNumber);
       }
       throw py::error_already_set();
     }
@@ -200,12 +204,12 @@ class Converter {
 
   std::int64_t ToInteger(py::handle value, const std::string& what) const {
     // bool is an int in Python and reads as 0 or 1; a float is refused even when whole.
-    if (PyFloat_Check(value.ptr()) || !PyIndex_Check(value.ptr())) WrongType(value, what);
+    if (PyFloat_Check(value.ptr()) || !PyIndex_Check(value.ptr())) WrongType(value, what, Kind::kInteger);
     const py::int_ i = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
     if (!i) {
       if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
       PyErr_Clear();  // an array of more than one value, say
-      WrongType(value, what);
+      WrongType(value, what, Kind::kInteger);
     }
     int overflow = 0;
     const long long v = PyLong_AsLongLongAndOverflow(i.ptr(), &overflow);
@@ -218,7 +222,7 @@ class Converter {
   }
 
   std::string ToText(py::handle value, const std::string& what) const {
-    if (!PyUnicode_Check(value.ptr())) WrongType(value, what);
+    if (!PyUnicode_Check(value.ptr())) WrongType(value, what, Kind::kText);
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
     if (utf8 == nullptr) {
@@ -232,12 +236,12 @@ class Converter {
   template <typename Item>
   std::vector<Item> ToList(py::handle value, Item (Converter::*item)(py::handle, const std::string&) const) const {
     if (PyUnicode_Check(value.ptr()) || PyBytes_Check(value.ptr()) || PyDict_Check(value.ptr())) {
-      WrongType(value, param_.name);
+      WrongType(value, param_.name, param_.kind);
     }
     const py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(value.ptr()));
     if (!iterator) {
       PyErr_Clear();
-      WrongType(value, param_.name);
+      WrongType(value, param_.name, param_.kind);
     }
     std::vector<Item> out;
     while (PyObject* next = PyIter_Next(iterator.ptr())) {
@@ -276,7 +280,7 @@ class Converter {
       case Kind::kTexts:
         return ToList<std::string>(value, &Converter::ToText);
       case Kind::kFlag:
-        if (!PyBool_Check(value.ptr())) WrongType(value, what);
+        if (!PyBool_Check(value.ptr())) WrongType(value, what, Kind::kFlag);
         return value.ptr() == Py_True;
       case Kind::kObject:
         return py::reinterpret_borrow<py::object>(value);
@@ -323,7 +327,7 @@ Arguments Signature::Read(const py::args& args, const py::kwargs& kwargs) const 
   for (const auto& [key, value] : kwargs) {
     const std::string k = py::str(key);
     const auto it = std::find_if(params_.begin(), params_.end(), [&](const Param& p) { return p.name == k; });
-    if (it == params_.end()) Raise(PyExc_TypeError, name + " got an unexpected keyword argument '" + k + "'");
+    if (it == params_.end()) Raise(PyExc_TypeError, name + " got an unexpected keyword argument " + ShortRepr(key));
     const auto index = static_cast<std::size_t>(it - params_.begin());
     if (given[index]) Raise(PyExc_TypeError, name + " got multiple values for argument '" + k + "'");
     given[index] = value;

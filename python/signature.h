@@ -153,6 +153,10 @@ class Arguments {
   std::vector<bool> given_;
 };
 
+// repr(value), cut to a readable length (60 characters): a message should not echo a 400-digit
+// number or a pasted page.
+std::string ShortRepr(pybind11::handle value);
+
 // The docstring pybind11 installs: the text signature, the marker CPython reads it by, the doc.
 std::string DocWithSignature(const Signature& signature, const char* doc);
 

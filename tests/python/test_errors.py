@@ -1,5 +1,6 @@
 """What the module refuses, with which exception and message, and that nothing else breaks."""
 import math
+from fractions import Fraction
 import os
 import subprocess
 import sys
@@ -97,7 +98,50 @@ REFUSALS = [
     (lambda: sorvane.convert(), TypeError, "convert() missing 1 required positional argument: 'value'"),
     (lambda: sorvane.convert(500, "nm", "cm-1", 532), TypeError,  # laser is keyword-only
      "convert() takes from 1 to 3 positional arguments but 4 were given"),
+    # The kinds no public function takes yet, through the reader's own test function.
+    (lambda: read(numbers=[1, "x"]), TypeError, "_read_arguments(): numbers[1] must be a number, not 'x' (str)"),
+    (lambda: read(numbers="12"), TypeError, "_read_arguments(): numbers must be a sequence of numbers, not '12'"),
+    (lambda: read(numbers=5), TypeError, "_read_arguments(): numbers must be a sequence of numbers, not 5 (int)"),
+    (lambda: read(numbers=numpy.zeros((2, 2))), TypeError,
+     "_read_arguments(): numbers[0] must be a number, not array([0., 0.]) (ndarray)"),
+    (lambda: read(numbers=[10 ** 400]), ValueError, "_read_arguments(): numbers[0] is too large for a double"),
+    (lambda: read(texts="ab"), TypeError, "_read_arguments(): texts must be a sequence of strings, not 'ab' (str)"),
+    (lambda: read(texts=["a", 1]), TypeError, "_read_arguments(): texts[1] must be a string, not 1 (int)"),
+    (lambda: read(flag=1), TypeError, "_read_arguments(): flag must be True or False, not 1 (int)"),
+    (lambda: read(integer=6), ValueError, "_read_arguments(): integer must be an integer from -5 to 5, not 6"),
+    (lambda: read(flag=None), TypeError, "_read_arguments(): flag must be True or False, not None (NoneType)"),
+    (lambda: sorvane._read_arguments(), TypeError,
+     "_read_arguments() missing 1 required positional argument: 'number'"),
+    (lambda: sorvane._read_arguments(1, number=2), TypeError,
+     "_read_arguments() got multiple values for argument 'number'"),
+    (lambda: read(**{"y" * 10000: 1}), TypeError,  # what is echoed is cut short
+     "_read_arguments() got an unexpected keyword argument 'yyyy"),
+    (lambda: sorvane.spectrometer(model="x" * 10000), ValueError, "spectrometer(): unknown model 'xxxx"),
 ]
+
+
+def read(**keywords):
+    return sorvane._read_arguments(1, **keywords)
+
+
+# (keywords, what the reader gives for them)
+READS = [
+    ({}, dict(number=1.0, integer=0, text="t", numbers=None, texts=["a", "b"], flag=False, thing=None, maybe=None,
+              given=(True, False, False))),
+    (dict(numbers=numpy.arange(3), texts=("x",), flag=True, thing=[1], maybe=None, integer=True),
+     dict(numbers=[0.0, 1.0, 2.0], texts=["x"], flag=True, thing=[1], maybe=None, integer=1,
+          given=(True, True, False))),
+    (dict(numbers=(1, 2.5, numpy.float32(3), Fraction(1, 4)), maybe=numpy.int8(-3), integer=numpy.int64(-5)),
+     dict(numbers=[1.0, 2.5, 3.0, 0.25], maybe=-3.0, integer=-5, given=(True, True, True))),
+    (dict(numbers=iter([1, 2]), texts=[], maybe=1e400), dict(numbers=[1.0, 2.0], texts=[], maybe=math.inf)),
+    (dict(numbers=numpy.array([True, False]), text="自定义"), dict(numbers=[1.0, 0.0], text="自定义")),
+]
+
+
+@pytest.mark.parametrize("keywords, expected", READS)
+def test_the_argument_reader_takes_every_kind(keywords, expected):
+    got = read(**keywords)
+    assert {k: got[k] for k in expected} == expected, keywords
 
 
 @pytest.mark.parametrize("call, error, message", REFUSALS)
