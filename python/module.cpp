@@ -4,7 +4,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "res/version.h"
 
 namespace py = pybind11;
-using namespace pybind11::literals;
 
 namespace sorvane::python {
 namespace {
@@ -93,7 +91,8 @@ const std::vector<Field<CoverageSummary>>& CoverageFields() {
   static const std::vector<Field<S>> fields{
       {"start_wavelength", "Wavelength of the first pixel, nm.",
        [](const S& s) { return Optional(s.startWavelength); }, kShown},
-      {"end_wavelength", "Wavelength of the last pixel, nm.", [](const S& s) { return Optional(s.endWavelength); }, kShown},
+      {"end_wavelength", "Wavelength of the last pixel, nm.", [](const S& s) { return Optional(s.endWavelength); },
+       kShown},
       {"start_wavenumber", "Absolute wavenumber of the first pixel, cm-1.",
        [](const S& s) { return Optional(s.startWavenumber); }},
       {"end_wavenumber", "Absolute wavenumber of the last pixel, cm-1.",
@@ -123,7 +122,10 @@ const std::vector<Field<CoverageSummary>>& CoverageFields() {
       {"resolution", "The larger of slit_bandpass and pixel_bandpass, nm.",
        [](const S& s) { return Optional(s.resolution); }, kShown},
       {"limited_by", "What sets the resolution: \"slit\" or \"pixels\".",
-       [](const S& s) -> py::object { return s.limitedBy ? py::object(Utf8(ResolutionLimitName(*s.limitedBy))) : py::none(); }, kShown},
+       [](const S& s) -> py::object {
+         return s.limitedBy ? py::object(Utf8(ResolutionLimitName(*s.limitedBy))) : py::none();
+       },
+       kShown},
       {"resolving_power", "center_wavelength / resolution.", [](const S& s) { return Optional(s.resolvingPower); }},
   };
   return fields;
@@ -212,8 +214,8 @@ PYBIND11_MODULE(sorvane, m) {
                          [](const Calculation& c, const Arguments& a) {
                            return SummarizeCoverage(c.input, c.result, a.OptionalNumber("laser"));
                          });
-  DefMethod<Calculation>(result, Signature("SpectrometerResult.pixel_table", {laser}, {}, true), docs::kResultPixelTable,
-                         [](const Calculation& c, const Arguments& a) {
+  DefMethod<Calculation>(result, Signature("SpectrometerResult.pixel_table", {laser}, {}, true),
+                         docs::kResultPixelTable, [](const Calculation& c, const Arguments& a) {
                            return PixelTableDict(MakePixelTable(c.input, c.result, a.OptionalNumber("laser")));
                          });
 

@@ -75,7 +75,9 @@ inline Param Integer(std::string name, int fallback, std::int64_t min = std::num
                      std::int64_t max = std::numeric_limits<int>::max()) {
   return Integer(std::move(name), Default(std::int64_t{fallback}), min, max);
 }
-inline Param Text(std::string name, const char* fallback) { return Text(std::move(name), Default(std::string(fallback))); }
+inline Param Text(std::string name, const char* fallback) {
+  return Text(std::move(name), Default(std::string(fallback)));
+}
 
 // a followed by b, for composing lists (the spectrometer's keywords after a function's own).
 std::vector<Param> Join(std::vector<Param> a, const std::vector<Param>& b);

@@ -156,7 +156,8 @@ bool Same(const T& a, const T& b) {
     }
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(double{a}) == std::bit_cast<std::uint64_t>(double{b});
+    return (std::isnan(a) && std::isnan(b)) ||
+           std::bit_cast<std::uint64_t>(double{a}) == std::bit_cast<std::uint64_t>(double{b});
   } else {
     return a == b;
   }

@@ -73,7 +73,8 @@ REFUSALS = [
     (lambda: sorvane.solve_grating("beta", alpha=math.inf, wavelength=500), ValueError, RANGE_MESSAGE),
     (lambda: sorvane.solve_grating("beta", wavelength=500), TypeError,
      "solve_grating(): solve='beta' needs alpha as a number, not None"),
-    (lambda: sorvane.solve_grating("wavelength", alpha=3.1), TypeError, "solve_grating(): solve='wavelength' needs beta"),
+    (lambda: sorvane.solve_grating("wavelength", alpha=3.1), TypeError,
+     "solve_grating(): solve='wavelength' needs beta"),
     (lambda: sorvane.solve_grating("alpha", beta=33.1), TypeError, "solve_grating(): solve='alpha' needs wavelength"),
     # The solved quantity's value would be dropped unseen: refused, as sorvane-calc refuses it.
     (lambda: sorvane.solve_grating("beta", alpha=3.1, beta=4, wavelength=500), ValueError,
