@@ -79,17 +79,20 @@ void FillBlock(const PixelTable& table, const Outputs& o, std::size_t first, std
 void FillAll(const PixelTable& table, const Outputs& o) {
   const std::size_t rows = table.rows;
   const std::size_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+  // Every thread's scratch blocks are allocated here, before any thread starts: a bad_alloc
+  // then leaves nothing running.
+  const unsigned threads = FillThreads(rows);
+  std::vector<std::vector<int>> scratch(2 * threads, std::vector<int>(std::min(rows, kBlockRows)));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
-  const auto work = [&](bool caller) {
-    std::vector<int> pixels(std::min(rows, kBlockRows));
-    std::vector<int> offsets(pixels.size());
+  const auto work = [&](unsigned t) {
+    const bool caller = t == 0;
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;
       const std::size_t b = next.fetch_add(1, std::memory_order_relaxed);
       if (b >= blocks) return;
       const std::size_t first = b * kBlockRows;
-      FillBlock(table, o, first, std::min(kBlockRows, rows - first), pixels, offsets);
+      FillBlock(table, o, first, std::min(kBlockRows, rows - first), scratch[2 * t], scratch[2 * t + 1]);
       if (caller) {
         py::gil_scoped_acquire locked;
         if (PyErr_CheckSignals() != 0) {
@@ -100,22 +103,21 @@ void FillAll(const PixelTable& table, const Outputs& o) {
     }
   };
 
-  py::gil_scoped_release unlocked;
-  std::vector<std::thread> helpers;
-  const unsigned threads = FillThreads(rows);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work, false);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: fewer do the work
+  {
+    py::gil_scoped_release unlocked;
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(work, t);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: fewer do the work
+      }
     }
+    work(0);
+    for (std::thread& h : helpers) h.join();
   }
-  work(true);
-  for (std::thread& h : helpers) h.join();
-  if (stop) {
-    py::gil_scoped_acquire locked;
-    throw py::error_already_set();
-  }
+  if (stop) throw py::error_already_set();
 }
 
 }  // namespace
