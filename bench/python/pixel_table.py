@@ -54,6 +54,14 @@ for line in sys.stdin:
     model, ccd = sorvane.model(kw["model"]), sorvane.ccd(kw["ccd"])
     PIXEL_SIZE, FOCAL, ORDER, DENSITY = ccd["pixel_size"], model["focal"], model["order"], model["density"]
     n = kw.get("pixels", ccd["pixels"])
+    if case.get("compare"):
+        # How far apart the two are: the share of wavelengths that are the same double, and the
+        # largest difference relative to the wavelength.
+        a, b = r.pixel_table(laser=laser), numpy_table(r, n, laser)
+        wa, wb = a["wavelength_nm"], b["wavelength_nm"]
+        print(json.dumps({"same": float(np.mean(wa == wb)), "relative": float(np.max(np.abs(wa - wb) / np.abs(wa)))}),
+              flush=True)
+        continue
     start = time.perf_counter()
     table = r.pixel_table(laser=laser) if kind == "module" else numpy_table(r, n, laser)
     elapsed = time.perf_counter() - start
@@ -70,8 +78,8 @@ def start(kind, module_dir, cpus):
     return p
 
 
-def ask(p, keywords, laser):
-    p.stdin.write(json.dumps({"keywords": keywords, "laser": laser}) + "\n")
+def ask(p, keywords, laser, compare=False):
+    p.stdin.write(json.dumps({"keywords": keywords, "laser": laser, "compare": compare}) + "\n")
     p.stdin.flush()
     return json.loads(p.stdout.readline())
 
@@ -104,7 +112,9 @@ def main():
             for c, p in order:
                 times[c].append(sum(ask(p, keywords, laser)["seconds"] for _ in range(calls)) / calls)
         base = times["pixel_table"]
-        print("\n%s" % name)
+        apart = ask(contenders[0][1], keywords, laser, compare=True)
+        print("\n%s: NumPy's wavelengths %.1f %% the same double, at most %.1e apart (relative)" % (
+            name, 100 * apart["same"], apart["relative"]))
         for c, _ in contenders:
             ratios = [t / b for t, b in zip(times[c], base)]
             print("  %-12s median %9.1f us   ratio to pixel_table %.3f [%.3f, %.3f]" % (
