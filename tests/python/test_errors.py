@@ -194,7 +194,8 @@ def test_memory_probe_reads_meminfo_and_the_cgroup_limit(tmp_path, meminfo, limi
 def test_a_small_table_is_never_refused_and_probes_nothing(tmp_path):
     # Up to 64 MiB a table skips the probe (its files were most of a small table's cost): no
     # open of /proc/meminfo or of a cgroup file while a 2000-row table is made.
-    script = ("import sorvane\nr = sorvane.spectrometer()\nimport os\nos.write(2, b'--mark--')\n"
+    script = ("import os\nimport numpy\nimport sorvane\nr = sorvane.spectrometer()\nr.pixel_table()\n"
+              "os.write(2, b'--mark--')\n"
               "for _ in range(3): r.pixel_table(laser=532)\nsorvane.pixel_table(pixels=2_000_000)\n")
     env = dict(os.environ)
     preload = env.pop("LD_PRELOAD", None)  # a sanitized build's runtime, for Python, not for strace
