@@ -16,8 +16,8 @@
 // Two values are equal when every member is: doubles when they are the same double (the same
 // bits, and any NaN equals any NaN, so a result equals its copy even where a figure is NaN;
 // 0.0 and -0.0 differ, as the CSV and JSON outputs keep them apart). The hash agrees with it.
-// The pickled state is (kStateVersion, members as nested tuples): plain Python values, readable
-// by a later version that knows this one.
+// The pickled state is (version, members as nested tuples): plain Python values, readable by a
+// later version that knows this one.
 
 #include <pybind11/pybind11.h>
 
@@ -186,17 +186,25 @@ void Hash(const T& v, std::size_t& h) {
 
 }  // namespace value_detail
 
-// The state's first item; raise it when the members change, and read the old ones in setstate.
-inline constexpr int kStateVersion = 1;
+// The state's first item: ValueMembers<T>::kVersion where a type declares one (raise it when
+// the members change), else 1.
+template <typename T>
+constexpr int StateVersion() {
+  if constexpr (requires { ValueMembers<T>::kVersion; }) {
+    return ValueMembers<T>::kVersion;
+  } else {
+    return 1;
+  }
+}
 
 template <typename T, typename Class>
 void DefineValue(Class& cls) {
   namespace py = pybind11;
   using namespace value_detail;
   cls.def(py::pickle(
-      [](const T& v) { return py::make_tuple(kStateVersion, ToState(v)); },
+      [](const T& v) { return py::make_tuple(StateVersion<T>(), ToState(v)); },
       [](const py::tuple& state) {
-        if (state.size() != 2 || !PyLong_CheckExact(state[0].ptr()) || state[0].cast<int>() != kStateVersion) {
+        if (state.size() != 2 || !PyLong_CheckExact(state[0].ptr()) || state[0].cast<int>() != StateVersion<T>()) {
           BadState(ValueMembers<T>::kName);
         }
         T v;
