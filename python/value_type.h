@@ -204,7 +204,7 @@ void DefineValue(Class& cls) {
   cls.def(py::pickle(
       [](const T& v) { return py::make_tuple(StateVersion<T>(), ToState(v)); },
       [](const py::tuple& state) {
-        if (state.size() != 2 || !PyLong_CheckExact(state[0].ptr()) || state[0].cast<int>() != StateVersion<T>()) {
+        if (state.size() != 2 || !PyLong_CheckExact(state[0].ptr()) || !py::int_(StateVersion<T>()).equal(state[0])) {
           BadState(ValueMembers<T>::kName);
         }
         T v;

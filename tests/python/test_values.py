@@ -72,7 +72,7 @@ def test_different_values_are_unequal():
     assert sorvane.spectrometer() != 0 and sorvane.spectrometer() != "x"
 
 
-@pytest.mark.parametrize("state", [None, (), (1,), (2, ()), (1, ()), (1, "x"), (0, (1, 2)), (1, None)])
+@pytest.mark.parametrize("state", [None, (), (1,), (2, ()), (1, ()), (1, "x"), (0, (1, 2)), (1, None), (10 ** 30, ())])
 @pytest.mark.parametrize("cls", [sorvane.SpectrometerResult, sorvane.Coverage])
 def test_a_foreign_state_is_refused_not_read(cls, state):
     with pytest.raises((ValueError, TypeError), match="not a pickled|incompatible"):
