@@ -72,9 +72,9 @@ qt_add_resources(sorvane_res sorvane_images_2x
   OPTIONS -compress 9 -threshold 0
   FILES ${SORVANE_RAW_IMAGES_2X})
 
-install(DIRECTORY ${SORVANE_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(DIRECTORY ${SORVANE_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT sorvane)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT sorvane)
 
 # The tool that writes the icon SVGs; built only on request (see its header comment).
 add_executable(sorvane_icons EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/art/sorvane_icons.cpp)
