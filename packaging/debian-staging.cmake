@@ -9,7 +9,6 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 
-message(STATUS "prefix=[${CPACK_PACKAGING_INSTALL_PREFIX}] tmp=${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
 find_program(GZIP gzip REQUIRED)
 
 # The copyright holder from LICENSE's "Copyright (c)" line; the licence text from "Permission" on,
