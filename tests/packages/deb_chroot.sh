@@ -126,8 +126,7 @@ keep_archives() { cp -n "$root"/var/cache/apt/archives/*.deb "$archives/" 2>/dev
 
 echo "== apt-get install ./*.deb"
 in_root apt-get update -qq
-# shellcheck disable=SC2046
-in_root DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(printf '/tmp/debs/%s ' "${debs[@]##*/}") \
+in_root DEBIAN_FRONTEND=noninteractive sh -c 'cd /tmp/debs && apt-get install -y -qq ./*.deb' \
   >"$work/install.log" 2>&1 || { tail -n 30 "$work/install.log"; keep_archives; exit 1; }
 keep_archives
 packages=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done | xargs)
