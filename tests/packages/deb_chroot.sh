@@ -74,7 +74,7 @@ cleanup() {
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   # Anything else still running with its root in the chroot was started here too.
   for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -9 "${p#/proc/}" 2>/dev/null || true
+    if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then kill -9 "${p#/proc/}" 2>/dev/null || true; fi
   done
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     m=${mounts[i]}
@@ -129,10 +129,12 @@ in_root apt-get update -qq
 in_root DEBIAN_FRONTEND=noninteractive sh -c 'cd /tmp/debs && apt-get install -y -qq ./*.deb' \
   >"$work/install.log" 2>&1 || { tail -n 30 "$work/install.log"; keep_archives; exit 1; }
 keep_archives
-packages=$(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done | xargs)
-status=$(in_root dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' $packages)
-if [ "$(awk '$2 == "ii"' <<<"$status" | wc -l)" -eq "$(wc -w <<<"$packages")" ]; then
-  pass "installed: $packages"
+mapfile -t packages < <(for d in "${debs[@]}"; do dpkg-deb -f "$d" Package; done)
+# shellcheck disable=SC2016  # dpkg-query's own fields
+state() { in_root dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true; }
+status=$(state)
+if [ "$(awk '$2 == "ii"' <<<"$status" | wc -l)" -eq "${#packages[@]}" ]; then
+  pass "installed: ${packages[*]}"
 else
   fail "not all installed:"$'\n'"$status"
 fi
@@ -142,7 +144,8 @@ if in_root dpkg-query -W fonts-wqy-microhei qt6-translations-l10n >/dev/null 2>&
 else
   fail "fonts-wqy-microhei or qt6-translations-l10n was not installed"
 fi
-tools=$(in_root sh -c 'for t in cc gcc g++ c++ cmake make ninja; do command -v $t; done' || true)
+# shellcheck disable=SC2016  # expanded by the chroot's shell
+tools=$(in_root sh -c 'for t in cc gcc g++ c++ cmake make ninja; do command -v "$t"; done' || true)
 if [ -z "$tools" ]; then pass "no build tool in the chroot"; else fail "build tools in the chroot: $tools"; fi
 
 echo "== sorvane-calc"
@@ -180,11 +183,18 @@ fi
 
 echo "== the installed desktop entry and metadata"
 id=org.sorvane.sorvane
-report=$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1) && [ -z "$report" ] &&
-  pass "desktop-file-validate $id.desktop" || fail "desktop-file-validate $id.desktop: $report"
-report=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1) &&
-  [ -z "$(grep -vE '^(✔ Validation was successful\.)?$' <<<"$report")" ] &&
-  pass "appstreamcli validate --pedantic $id.metainfo.xml" || fail "appstreamcli validate --pedantic: $report"
+if report=$(desktop-file-validate "$root/usr/share/applications/$id.desktop" 2>&1) && [ -z "$report" ]; then
+  pass "desktop-file-validate $id.desktop"
+else
+  fail "desktop-file-validate $id.desktop: $report"
+fi
+# Nothing beyond the success line, not even a pedantic note.
+if report=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1) &&
+   ! grep -qvE '^(✔ Validation was successful\.)?$' <<<"$report"; then
+  pass "appstreamcli validate --pedantic $id.metainfo.xml"
+else
+  fail "appstreamcli validate --pedantic $id.metainfo.xml: $report"
+fi
 
 echo "== the window under Xvfb"
 exec 3>"$work/display"
@@ -196,13 +206,13 @@ display=:$(head -n1 "$work/display")
 [ "$display" != ":" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
 # The chroot reaches the display through its abstract socket, which is not in the file system.
 # An ordinary user there, with a home and a runtime folder of its own.
-mkdir -m 700 -p "$root/tmp/user/home" "$root/tmp/user/run"
+mkdir -p "$root/tmp/user/home" "$root/tmp/user/run" "$work/user/home" "$work/user/run"
+chmod 700 "$root/tmp/user/run" "$work/user/run"
 chown -R 65534:65534 "$root/tmp/user"
-mkdir -m 700 -p "$work/user/home" "$work/user/run"
 # <name> <command...>: starts a window, waits until it is shown and its drawing is steady (two
 # screenshots alike), keeps that screenshot as <name>.png and ends the program.
 shoot() {
-  local name=$1 pid win= i
+  local name=$1 pid win='' i
   shift
   "$@" >"$work/$name.log" 2>&1 &
   pid=$!
@@ -273,21 +283,18 @@ for page in sorvane-calc sorvane; do
 done
 
 echo "== apt-get purge"
-# shellcheck disable=SC2086
-files=$(in_root dpkg-query -L $packages | sort -u)
-# shellcheck disable=SC2086
-in_root DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq $packages >"$work/purge.log" 2>&1 ||
+files=$(in_root dpkg-query -L "${packages[@]}" | sort -u)
+in_root DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${packages[@]}" >"$work/purge.log" 2>&1 ||
   { tail -n 20 "$work/purge.log"; fail "apt-get purge failed"; }
 left=()
 while IFS= read -r f; do
-  [ -n "$f" ] && [ "$f" != /. ] || continue
+  if [ -z "$f" ] || [ "$f" = /. ]; then continue; fi
   [ -e "$root$f" ] || [ -L "$root$f" ] || continue
   # A folder that another installed package also owns stays.
   [ -d "$root$f" ] && in_root dpkg-query -S "$f" >/dev/null 2>&1 && continue
   left+=("$f")
 done <<<"$files"
-# shellcheck disable=SC2086
-remaining=$(in_root dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' $packages 2>/dev/null | awk '$2 != "un"' || true)
+remaining=$(state | awk '$2 != "un"')
 if [ ${#left[@]} -eq 0 ] && [ -z "$remaining" ]; then
   pass "apt-get purge left none of the packages' $(wc -l <<<"$files") paths"
 else
