@@ -205,7 +205,12 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=:$(head -n1 "$work/display")
 [ "$display" != ":" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
-# The chroot reaches the display through its abstract socket, which is not in the file system.
+# The chroot reaches the display as the host does: through its abstract socket or, where that
+# is refused, through its socket file, which is bound into the chroot.
+mkdir -p "$root/tmp/.X11-unix"
+chmod 1777 "$root/tmp/.X11-unix"
+touch "$root/tmp/.X11-unix/X${display#:}"
+mount_in --bind "/tmp/.X11-unix/X${display#:}" "$root/tmp/.X11-unix/X${display#:}"
 # An ordinary user there, with a home and a runtime folder of its own.
 mkdir -p "$root/tmp/user/home" "$root/tmp/user/run" "$work/user/home" "$work/user/run"
 chmod 700 "$root/tmp/user/run" "$work/user/run"
@@ -223,7 +228,11 @@ shoot() {
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  if [ -z "$win" ]; then fail "$name: no window titled Sorvane"; cat "$work/$name.log"; return 1; fi
+  if [ -z "$win" ]; then
+    fail "$name: no window titled Sorvane on $display"
+    cat "$work/$name.log" "$work/xvfb.log"
+    return 1
+  fi
   DISPLAY=$display import -window "$win" "$work/$name.png"
   for i in $(seq 100); do
     sleep 0.1
