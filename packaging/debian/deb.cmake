@@ -1,14 +1,22 @@
-# The Debian packages (cpack -G DEB): sorvane, sorvane-calc and python3-sorvane, one per install
-# component, for a /usr prefix. The files Debian wants beside what the install puts (copyright,
-# changelog) and the compressed manual pages are made in the staging tree by debian-staging.cmake.
+# The Debian packages (cpack -G DEB, scripts/package deb): sorvane, sorvane-calc and
+# python3-sorvane, one per install component, for a /usr prefix. The files Debian wants beside
+# what the install puts (copyright, changelog) and the compressed manual pages are made in the
+# staging tree by staging.cmake.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL sorvane cli)
+if(TARGET sorvane_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
+# Each package has a summary line of its own: a shared one would be put above each.
+unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sorvane developers <dev@sorvane.invalid>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://sorvane.org/)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CPACK_PACKAGE_HOMEPAGE_URL})
 
 set(CPACK_DEBIAN_SORVANE_PACKAGE_NAME sorvane)
 # Without a CJK font every label is drawn as empty boxes.
@@ -53,7 +61,7 @@ if(TARGET sorvane_python)
       "python3 (>= ${python_major}.${python_minor}~), python3 (<< ${python_major}.${python_next}), python3-numpy")
 endif()
 
-# Read by debian-staging.cmake at packing time.
-list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-staging.cmake)
-set(CPACK_SORVANE_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR}/debian)
+# Read by staging.cmake at packing time.
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/staging.cmake)
+set(CPACK_SORVANE_DEBIAN_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_SORVANE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
