@@ -19,7 +19,7 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 fail=0
 complain() { echo "$*"; fail=1; }
 
-for f in bin/sorvane "${desktop#"$prefix"/}" "${metainfo#"$prefix"/}" share/icons/hicolor/scalable/apps/$id.svg; do
+for f in bin/sorvane share/man/man1/sorvane.1 "${desktop#"$prefix"/}" "${metainfo#"$prefix"/}" share/icons/hicolor/scalable/apps/$id.svg; do
   [ -e "$prefix/$f" ] || complain "not installed: $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
