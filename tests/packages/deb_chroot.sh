@@ -292,6 +292,12 @@ for page in sorvane-calc sorvane; do
   fi
 done
 
+# The cache keeps what apt can still fetch: the versions it has replaced go.
+in_root apt-get autoclean -qq >/dev/null 2>&1 || true
+for f in "$archives"/*.deb; do
+  if [ -e "$f" ] && [ ! -e "$root/var/cache/apt/archives/${f##*/}" ]; then rm -f "$f"; fi
+done
+
 echo "== apt-get purge"
 files=$(in_root dpkg-query -L "${packages[@]}" | sort -u)
 in_root DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${packages[@]}" >"$work/purge.log" 2>&1 ||
