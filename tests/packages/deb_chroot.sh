@@ -255,8 +255,21 @@ cat >"$root/tmp/no-cjk.conf" <<'EOF'
   <cachedir>/tmp/user/fontconfig</cachedir>
 </fontconfig>
 EOF
+# The build tree's window sees the fonts that the chroot has, from the same packages here, so that
+# a font this machine has beyond them (another CJK one, say) does not change its drawing.
+{
+  echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd"><fontconfig>'
+  (cd "$root" && find usr/share/fonts -type f \( -name '*.tt[fc]' -o -name '*.otf' \) -printf '/%h\n' | sort -u) |
+    while read -r dir; do
+      [ -d "$dir" ] || { echo "this machine lacks the chroot's fonts in $dir" >&2; exit 1; }
+      echo "  <dir>$dir</dir>"
+    done
+  echo "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>"
+  echo "  <cachedir>$work/user/fontconfig</cachedir>"
+  echo '</fontconfig>'
+} >"$work/fonts.conf"
 shoot build env -i PATH=/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" HOME="$work/user/home" \
-  XDG_RUNTIME_DIR="$work/user/run" "$build/app/sorvane" &&
+  XDG_RUNTIME_DIR="$work/user/run" FONTCONFIG_FILE="$work/fonts.conf" "$build/app/sorvane" &&
 shoot installed "${as_user[@]}" sorvane &&
 shoot no-cjk "${as_user[@]}" FONTCONFIG_FILE=/tmp/no-cjk.conf sorvane && {
   size() { identify -format '%wx%h' "$work/$1.png"; }
