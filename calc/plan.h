@@ -89,7 +89,10 @@ struct PlanRefusal {
   PlanValue what = PlanValue::kFrom;
   double value = 0;  // the refused value as given (in its unit: the request's for from, to, edge)
   PlanUnit unit = PlanUnit::kNm;  // the unit value is in, for range ends and the edge
-  std::optional<double> limit;  // the limit named by the kind, nm for wavelengths
+  // The limit named by the kind: nm for kTooLong and kTooShort, cm-1 for kShiftBeyondLaser, the
+  // range's high end in unit for kEmptyRange (value is then its low end) and kEdgeAboveRange.
+  std::optional<double> limit;
+  std::optional<double> laser;  // the request's laser line, nm: messages give limits in cm-1 too
 };
 
 inline constexpr std::size_t kPlanMaxWindows = 10000;
