@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/page.h"
 #include "cli/pixel_table_out.h"
+#include "cli/plan_cmd.h"
 #include "cli/spectrometer_out.h"
 #include "res/version.h"
 
@@ -44,7 +45,9 @@ constexpr const char* kExamples =
     "  sorvane-calc grating --solve beta --alpha 3.1 --wavelength 500 --density 1200\n"
     "      the diffraction angle for 500 nm at an incidence of 3.1 degrees on 1200 lines/mm\n"
     "  sorvane-calc convert 600 --from nm --to cm-1 --laser 532\n"
-    "      the Raman shift of 600 nm light from a 532 nm laser\n";
+    "      the Raman shift of 600 nm light from a 532 nm laser\n"
+    "  sorvane-calc plan --model Vorsa-750 --from 200 --to 3500 --unit cm-1 --laser 532\n"
+    "      the centre wavelengths of the fewest windows that cover 200 to 3500 cm-1 of the Raman spectrum\n";
 
 constexpr const char* kSpectrometerHelp =
     "Presets load as the page loads them (the angles derived from the model and shown to 15 digits);\n"
@@ -83,6 +86,28 @@ constexpr const char* kConvertHelp =
     "without it, cm-1 is an absolute wavenumber. eV -> cm-1 goes through the wavelength rounded to\n"
     "whole nm, as the window does, and prints that wavelength.\n";
 
+constexpr const char* kPlanHelp =
+    "The fewest settings of the spectrometer page that cover --from to --to: one window when the range\n"
+    "fits, centred so both ends are equally many pixels from the detector's ends; else the first window\n"
+    "starts at the low end and each next one shares at least --overlap pixels of wavelengths with the\n"
+    "one before, on both detectors. The setting is the centre wavelength, or the custom model's two\n"
+    "angles moved together. --edge raises the low end to a long-pass filter's edge. Every window's\n"
+    "figures are those `spectrometer` and `pixels` give for its setting, bit for bit.\n"
+    "CSV columns (header always; the shift columns only with --laser; empty where no neighbour):\n"
+    "  window                   window number, from 1, in order of wavelength\n"
+    "  center_wavelength_nm     the setting's centre wavelength (custom model: the centre pixel's), nm\n"
+    "  alpha_deg, beta_deg      incidence and diffraction angle, degrees\n"
+    "  start_wavelength_nm      first pixel's wavelength, nm; end_wavelength_nm the last one's\n"
+    "  start_shift_cm1          their Raman shifts, cm-1; end_shift_cm1\n"
+    "  overlap_pixels_previous  pixels of this detector that the previous window sees too\n"
+    "  overlap_pixels_next      pixels of this detector that the next window sees too\n"
+    "  overlap_nm               wavelengths shared with the previous window, nm\n"
+    "JSON: {\"target\": {from_nm, to_nm, from_shift, to_shift, laser, edge_nm}, \"one_window\",\n"
+    "\"windows\": [{the columns' figures without units in their keys, margin_low_pixels and\n"
+    "margin_high_pixels on the windows holding the range's ends}]}; null where a figure does not apply.\n"
+    "A range the instrument cannot plan (empty, out of reach, an overlap of the whole detector...) is\n"
+    "refused with a message naming the value and exit status 1.\n";
+
 constexpr std::size_t kHelpColumn = 32;
 
 std::string Footer(const char* details) { return std::string(details) + "\n" + kNumbersAndStatus; }
@@ -94,10 +119,12 @@ struct Commands {
   CLI::App* pixels = nullptr;
   CLI::App* grating = nullptr;
   CLI::App* convert = nullptr;
-  CommonArgs spectrometerCommon, pixelsCommon, gratingCommon, convertCommon;
+  CLI::App* plan = nullptr;
+  CommonArgs spectrometerCommon, pixelsCommon, gratingCommon, convertCommon, planCommon;
   PageArgs spectrometerPage, pixelsPage;
   GratingArgs gratingArgs;
   ConvertArgs convertArgs;
+  PlanArgs planArgs;
 };
 
 void Build(CLI::App& app, Commands& c) {
@@ -126,6 +153,11 @@ void Build(CLI::App& app, Commands& c) {
   AddConvertOptions(*c.convert, c.convertArgs);
   AddCommonOptions(*c.convert, c.convertCommon);
 
+  c.plan = app.add_subcommand("plan", "The settings that cover a wanted range: one window, or the fewest to stitch")
+               ->footer(Footer(kPlanHelp));
+  AddPlanOptions(*c.plan, c.planArgs);
+  AddCommonOptions(*c.plan, c.planCommon);
+
   app.footer(std::string(kNumbersAndStatus) + "\n" + kExamples);
 }
 
@@ -143,7 +175,8 @@ std::string HelpAll(const CLI::App& app, const Commands& c) {
   CLI::Formatter f;
   f.column_width(kHelpColumn);
   const std::pair<const CLI::App*, const char*> subs[] = {
-      {c.spectrometer, kSpectrometerHelp}, {c.pixels, kPixelsHelp}, {c.grating, kGratingHelp}, {c.convert, kConvertHelp}};
+      {c.spectrometer, kSpectrometerHelp}, {c.pixels, kPixelsHelp}, {c.grating, kGratingHelp}, {c.convert, kConvertHelp},
+      {c.plan, kPlanHelp}};
   for (const auto& [sub, details] : subs) {
     const std::string name = sub->get_name();
     text += "\nSubcommand " + name + ":\n";
@@ -412,6 +445,15 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
   } else if (c.convert->parsed()) {
     if (!WriteConversion(c.convertArgs, c.convertCommon.Fmt(), c.convertCommon.Language(), out.buffer())) {
       Message(err, std::string(LabelText(Label::kLaserMessage, c.convertCommon.Language())));
+      status = kExitRefused;
+    }
+  } else if (c.plan->parsed()) {
+    if (const std::string problem = PlanUsageProblem(c.planArgs); !problem.empty()) {
+      return UsageError(err, problem, c.plan);
+    }
+    if (const std::string refusal = WritePlan(c.planArgs, c.planCommon.Fmt(), c.planCommon.Language(), out.buffer());
+        !refusal.empty()) {
+      Message(err, refusal);
       status = kExitRefused;
     }
   }

@@ -41,6 +41,7 @@ constexpr std::array<MsgRow, static_cast<std::size_t>(Msg::kCount)> kMessages{{
     {Msg::kSeeHelp, "运行 '{command} --help' 查看用法。", "Run '{command} --help' for more information."},
     {Msg::kSolveNeeds, "--solve {target} 还需要 {option}", "--solve {target} needs {option}"},
     {Msg::kSolveComputes, "{option}: --solve {target} 会算出它; 请去掉它", "{option}: --solve {target} computes it; leave it out"},
+    {Msg::kOptionNeeds, "{option} 还需要 {needs}", "{option} needs {needs}"},
     {Msg::kCannotWrite, "无法写出结果: {reason}", "cannot write the output: {reason}"},
 }};
 

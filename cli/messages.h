@@ -43,6 +43,8 @@ enum class Msg : int {
   // The grating subcommand's combinations.
   kSolveNeeds,  // {target}, {option}
   kSolveComputes,  // {target}, {option}
+  // An option's value that needs another option.
+  kOptionNeeds,  // {option}, {needs}
   // Output.
   kCannotWrite,  // {reason}
   kCount
