@@ -58,7 +58,9 @@ enum class PlanRefusalKind : int {
   kShiftBeyondLaser,  // a shift ≥ the laser's wavenumber 10000000 / λ0: no wavelength
   kEdgeAboveRange,  // the filter edge leaves nothing of the range
   kTooLong,  // a wavelength beyond the longest reachable; limit is that longest
-  kTooShort,  // a wavelength below the shortest reachable; limit is that shortest
+  // A wavelength below the shortest reachable; limit is that shortest. The forward-reading bounds
+  // put the shortest at or below 0 nm, so no positive wavelength is refused with it.
+  kTooShort,
   kNoSetting,  // this geometry has no setting where the detector reads forwards
   kOverlap,  // overlap < 0 or ≥ R − 1 (no next window could advance); limit is R − 1
   kTooFewPixels,  // a detector of fewer than 2 pixels
