@@ -22,6 +22,7 @@
 #include "python/fields.h"
 #include "python/memory_room.h"
 #include "python/pixel_dict.h"
+#include "python/plan.h"
 #include "res/version.h"
 
 namespace py = pybind11;
@@ -260,4 +261,5 @@ PYBIND11_MODULE(sorvane, m) {
       });
   Def(m, Signature("convert", {Number("value"), Text("from_", "nm"), Text("to", "cm-1")}, {laser}), docs::kConvert,
       Convert);
+  DefinePlan(m);
 }

@@ -86,7 +86,7 @@ pybind11::object ToState(const T& v) {
   } else if constexpr (IsVector<T>::value) {
     pybind11::list out;
     for (const auto& item : v) out.append(ToState(item));
-    return std::move(out);
+    return out;
   } else if constexpr (std::is_enum_v<T>) {
     return pybind11::int_(static_cast<std::int64_t>(v));
   } else {

@@ -59,7 +59,7 @@ def test_stub_functions_match_the_module(stub):
 
 def test_stub_classes_match_the_module(stub):
     _, classes = stub
-    assert set(classes) == {"Coverage", "SpectrometerResult"}
+    assert set(classes) == {"Coverage", "SpectrometerResult", "Plan", "PlanTarget", "PlanWindow"}
     for name, members in classes.items():
         cls = getattr(sorvane, name)
         runtime = {m for m in vars(cls) if not m.startswith("_")}
@@ -92,7 +92,7 @@ def test_stubtest_finds_only_what_pybind11_causes(tmp_path):
                           "--mypy-config-file", str(config)],
                          cwd=tmp_path, env=env, capture_output=True, text=True, timeout=600)
     assert run.returncode == 0, run.stdout + run.stderr
-    assert len(stubtest_allowlist()) == 4
+    assert len(stubtest_allowlist()) == 10
 
 
 def test_a_type_checker_sees_each_columns_dtype(tmp_path):
@@ -131,11 +131,11 @@ def test_docstring_examples_run():
 
 
 def test_every_public_name_is_documented_with_units_where_it_has_any():
-    for name in ["spectrometer", "pixel_table", "solve_grating", "convert", "model", "ccd", "models", "ccds"]:
+    for name in ["spectrometer", "pixel_table", "solve_grating", "convert", "model", "ccd", "models", "ccds", "plan"]:
         doc = getattr(sorvane, name).__doc__
         assert "Returns\n-------" in doc, name
     assert "lines/mm" in sorvane.spectrometer.__doc__ and "µm" in sorvane.spectrometer.__doc__
-    for cls in (sorvane.SpectrometerResult, sorvane.Coverage):
+    for cls in (sorvane.SpectrometerResult, sorvane.Coverage, sorvane.Plan, sorvane.PlanTarget, sorvane.PlanWindow):
         for member, value in vars(cls).items():
             if isinstance(value, property):
                 assert value.__doc__, member
