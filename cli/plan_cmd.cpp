@@ -235,7 +235,7 @@ void AddPlanOptions(CLI::App& app, PlanArgs& a) {
   AddNumberOption(app, "--to", a.to, "Y", "The range's high end, in --unit (required)")->required();
   app.add_option("--unit", a.unit, "Unit of --from, --to and --edge: wavelength, or Raman shift from --laser")
       ->type_name("nm|cm-1")
-      ->check(OneOf(kUnits, {"范围的单位", "a unit of the range"}))
+      ->check(OneOf(kUnits, {"范围单位", "a unit of the range"}))
       ->capture_default_str();
   AddNumberOption(app, "--overlap", a.overlap, "PIXELS", "Pixels neighbouring windows share, on both detectors [20]");
   AddNumberOption(app, "--edge", a.edge, "VALUE", "A long-pass filter's edge, in --unit: raises the range's low end");

@@ -11,7 +11,7 @@ import pytest
 
 from conftest import refused_usage
 
-SUBCOMMANDS = ["spectrometer", "pixels", "grating", "convert"]
+SUBCOMMANDS = ["spectrometer", "pixels", "grating", "convert", "plan"]
 
 
 def test_version_is_the_windows(calc):
@@ -53,7 +53,7 @@ def test_manual_page(prefix, env):
     assert "自定义" in text  # UTF-8 survives the page
 
 
-SUBS_ZH = "spectrometer、pixels、grating 或 convert"
+SUBS_ZH = "spectrometer、pixels、grating、convert 或 plan"
 STRAYS = [str(i) for i in range(100_000)]
 LONG = "x" * 100_000
 
@@ -64,7 +64,7 @@ LONG = "x" * 100_000
     ([], "缺少子命令: " + SUBS_ZH, None),
     (["frobnicate"], '"frobnicate" 不是子命令; 可用 ' + SUBS_ZH, None),
     (["--bogus"], '"--bogus" 不是选项; 请先写子命令: ' + SUBS_ZH, None),
-    (["--laser", "532"], "--laser 要写在子命令之后: sorvane-calc spectrometer|pixels|convert --laser …", None),
+    (["--laser", "532"], "--laser 要写在子命令之后: sorvane-calc spectrometer|pixels|convert|plan --laser …", None),
     (["--format", "json", "spectrometer"], "--format 要写在子命令之后: sorvane-calc spectrometer --format …",
      "--format goes after the subcommand: sorvane-calc spectrometer --format …"),
     (["--solve=beta", "grating", "--alpha", "3"], "--solve 要写在子命令之后: sorvane-calc grating --solve …",
