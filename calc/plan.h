@@ -97,7 +97,7 @@ struct PlanRefusal {
   std::optional<double> laser;  // the request's laser line, nm: messages give limits in cm-1 too
 };
 
-inline constexpr std::size_t kPlanMaxWindows = 10000;
+inline constexpr std::size_t kPlanMaxWindows = 1000;
 
 // The range planned.
 struct PlanTarget {

@@ -410,7 +410,7 @@ TEST(Plan, EveryRefusalNamesItsValue) {
          r.overlap = 0.999;
          r.to = 1400;
        },
-       PlanRefusalKind::kTooManyWindows, PlanValue::kRange, "more than 10000 windows", "10000 个窗口"},
+       PlanRefusalKind::kTooManyWindows, PlanValue::kRange, "more than 1000 windows", "1000 个窗口"},
   };
   for (const Case& c : cases) {
     PlanRequest r;
