@@ -192,7 +192,7 @@ PlanRequest RandomRequest(std::mt19937_64& g) {
   if (UniformInt(g, 0, 2) == 0) o.pixelCount = UniformInt(g, 0, 5) == 0 ? UniformInt(g, 2, 9) : UniformInt(g, 16, 4096);
   if (row == CustomModelRow) {
     const double alpha = Uniform(g, -20, 30);
-    const double beta = alpha + Uniform(g, 0, 40);
+    const double beta = alpha + Uniform(g, -20, 40);  // ψ of either sign
     o.angleUnit = UniformInt(g, 0, 1);
     o.alpha = o.angleUnit == kDegrees ? alpha : DegToRad(alpha);
     o.beta = o.angleUnit == kDegrees ? beta : DegToRad(beta);
@@ -271,6 +271,40 @@ TEST(Plan, RamanRangeOnEveryPresetAndBothDetectors) {
       CheckPlan(r, out.plan);
       EXPECT_TRUE(SameBits(*out.plan.target.fromShift, 200));
       EXPECT_TRUE(SameBits(out.plan.target.fromNm, 10000000 / (10000000 / 532.0 - 200)));
+    }
+  }
+}
+
+// The overlap can be short on either detector: with diffraction angles above 0 the later window's
+// detector has the wider pixels (in nm) at the shared stretch, with angles below 0 the earlier one.
+TEST(Plan, EitherDetectorCanSetTheStep) {
+  struct Case {
+    const char* what;
+    double alpha, beta;  // custom row, degrees
+    double from, to;
+    bool laterBinds;
+  };
+  const Case cases[] = {
+      {"diffraction angles above 0", 3.1, 33.1, 500, 700, true},
+      {"diffraction angles below 0", 40, -10, 240, 330, false},
+  };
+  for (const Case& c : cases) {
+    PageOverrides o;
+    o.alpha = c.alpha;
+    o.beta = c.beta;
+    PlanRequest r;
+    r.instrument = *PageInput(CustomModelRow, 0, o);
+    r.from = c.from;
+    r.to = c.to;
+    const PlanOutcome out = PlanMeasurement(r);
+    ASSERT_FALSE(out.refusal) << c.what << ": " << PlanRefusalMessage(*out.refusal, PlanLanguage::kEnglish);
+    ASSERT_GT(out.plan.windows.size(), 2u) << c.what;
+    CheckPlan(r, out.plan);
+    for (std::size_t k = 1; k < out.plan.windows.size(); ++k) {
+      const double onEarlier = *out.plan.windows[k - 1].overlapPixelsNext;
+      const double onLater = *out.plan.windows[k].overlapPixelsPrevious;
+      EXPECT_NEAR(r.overlap, c.laterBinds ? onLater : onEarlier, 1e-6) << c.what << ", window " << k + 1;
+      EXPECT_GT(c.laterBinds ? onEarlier : onLater, r.overlap + 1e-3) << c.what << ", window " << k + 1;
     }
   }
 }
