@@ -51,7 +51,7 @@ constexpr std::array<WordRow, static_cast<std::size_t>(Word::kCount)> kWords{{
     {Word::kLaser, "激光波长", "laser line"},
     {Word::kRaisedByEdge, "滤光片边缘 {n} 高于所给起点: 范围从边缘开始",
      "the filter edge {n} lies above the low end given: the range starts at the edge"},
-    {Word::kOneWindow, "一个窗口即可覆盖整个范围, 两端余量相等", "one window covers the whole range, with equal margins"},
+    {Word::kOneWindow, "一个窗口即可覆盖整个范围", "one window covers the whole range"},
     {Word::kWindows, "需要 {k} 个窗口, 相邻窗口在两个探测器上都至少重叠 {p} 像素",
      "{k} windows, each sharing at least {p} pixels with its neighbour on both detectors"},
     {Word::kWindow, "窗口 {k}", "window {k}"},
