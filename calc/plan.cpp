@@ -178,7 +178,9 @@ std::optional<PlanOutcome> CheckValues(const PlanRequest& r) {
   }
   if (r.edge && *r.edge >= r.to) return Refused(PlanRefusalKind::kEdgeAboveRange, PlanValue::kEdge, *r.edge, r, r.to);
   const double span = static_cast<double>(PixelRowCount(in)) - 1;
-  if (!(r.overlap >= 0 && r.overlap < span)) return Refused(PlanRefusalKind::kOverlap, PlanValue::kOverlap, r.overlap, r, span);
+  if (!(r.overlap >= 0 && r.overlap < span)) {
+    return Refused(PlanRefusalKind::kOverlap, PlanValue::kOverlap, r.overlap, r, span);
+  }
   return std::nullopt;
 }
 
@@ -513,15 +515,16 @@ std::string PlanRefusalMessage(const PlanRefusal& r, PlanLanguage language) {
   const std::string_view unit = UnitOf(r.what, r.unit);
   const std::string value = Quantity(r.value, unit);
   const std::string limit = Number(r.limit.value_or(kNaN));
+  const std::string limitWithUnit = Quantity(r.limit.value_or(kNaN), unit);
   switch (r.kind) {
     case PlanRefusalKind::kNotFinite:
       return en ? nameText + " is not a finite number: " + Number(r.value) : nameText + "不是有限的数: " + Number(r.value);
     case PlanRefusalKind::kNotPositive:
       return en ? nameText + " must be a wavelength above 0 nm: " + value : nameText + "必须是大于 0 nm 的波长: " + value;
     case PlanRefusalKind::kEmptyRange:
-      return en ? "the range from " + Number(r.value) + " to " + Quantity(r.limit.value_or(kNaN), unit) +
+      return en ? "the range from " + Number(r.value) + " to " + limitWithUnit +
                       " is empty: its low end must be below its high end"
-                : "范围 " + Number(r.value) + " 至 " + Quantity(r.limit.value_or(kNaN), unit) + " 为空: 起点必须小于终点";
+                : "范围 " + Number(r.value) + " 至 " + limitWithUnit + " 为空: 起点必须小于终点";
     case PlanRefusalKind::kShiftWithoutLaser:
       return en ? "a range of Raman shifts (cm-1) needs a laser line" : "以拉曼位移 (cm-1) 给出的范围需要激光波长";
     case PlanRefusalKind::kShiftBeyondLaser:
@@ -529,9 +532,9 @@ std::string PlanRefusalMessage(const PlanRefusal& r, PlanLanguage language) {
                       " cm-1: no wavelength has that shift"
                 : nameText + " " + value + " 不小于激光的波数 " + limit + " cm-1: 没有波长有这一位移";
     case PlanRefusalKind::kEdgeAboveRange:
-      return en ? nameText + " " + value + " is not below the range's high end, " + Quantity(r.limit.value_or(kNaN), unit) +
+      return en ? nameText + " " + value + " is not below the range's high end, " + limitWithUnit +
                       ": nothing of the range is left"
-                : nameText + " " + value + " 不低于范围终点 " + Quantity(r.limit.value_or(kNaN), unit) + ": 范围内没有可用的部分";
+                : nameText + " " + value + " 不低于范围终点 " + limitWithUnit + ": 范围内没有可用的部分";
     case PlanRefusalKind::kTooLong:
       return en ? nameText + " " + value +
                       " is beyond the longest wavelength this grating reaches in this order with this geometry, " +

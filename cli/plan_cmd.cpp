@@ -173,7 +173,7 @@ void WriteText(const Plan& plan, const PlanRequest& request, Lang lang, std::str
   t.Line();
   if (target.laser) t.Put(Word::kLaser, *target.laser, "nm").Line();
   if (target.raisedByEdge) {
-    const std::string edge = request.unit == PlanUnit::kShift ? Fixed4(*request.edge, "cm-1") : Fixed4(*request.edge, "nm");
+    const std::string edge = Fixed4(*request.edge, request.unit == PlanUnit::kShift ? "cm-1" : "nm");
     t.Raw(Filled(t[Word::kRaisedByEdge], "{n}", edge)).Line();
   }
   if (plan.oneWindow) {

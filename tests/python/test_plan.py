@@ -26,7 +26,8 @@ def options(case):
     out = []
     for key, value in case.items():
         if key in ("wavelengths", "shifts"):
-            out += ["--from", repr(value[0]), "--to", repr(value[1]), "--unit", "nm" if key == "wavelengths" else "cm-1"]
+            unit = "nm" if key == "wavelengths" else "cm-1"
+            out += ["--from", repr(value[0]), "--to", repr(value[1]), "--unit", unit]
         else:
             out += ["--" + key.replace("_", "-"), value if isinstance(value, str) else repr(value)]
     return out
