@@ -88,6 +88,13 @@ void CheckPlan(const PlanRequest& request, const Plan& plan, bool centred = true
       EXPECT_TRUE(SameBits(ShownAndReadBack(w.input.beta), w.input.beta)) << w.input.beta;
       const GratingAngles moved = DeriveGratingAngles(w.input);
       EXPECT_NEAR((moved.beta - moved.alpha) - (typed.beta - typed.alpha), 0, 1e-12);
+      // After its Calculate the page shows the result's angles in the boxes' units; a later
+      // Calculate reads those back and must find the same setting.
+      const auto shownAfter = [](double radians, int unit) {
+        return ShownAndReadBack(unit == kDegrees ? RadToDeg(radians) : radians);
+      };
+      EXPECT_TRUE(SameBits(shownAfter(moved.alpha, w.input.alphaUnit), w.input.alpha)) << w.input.alpha;
+      EXPECT_TRUE(SameBits(shownAfter(moved.beta, w.input.betaUnit), w.input.beta)) << w.input.beta;
     } else {
       expected.centerWavelength = w.input.centerWavelength;
       EXPECT_TRUE(SameBits(ShownAndReadBack(w.input.centerWavelength), w.input.centerWavelength));
