@@ -231,8 +231,8 @@ void AddPlanOptions(CLI::App& app, PlanArgs& a) {
   AddPageOptions(app, a.page);
   // The plan chooses the centre wavelength.
   app.remove_option(app.get_option("--center"));
-  AddNumberOption(app, "--from", a.from, "X", "The range's low end, in --unit (required)")->required();
-  AddNumberOption(app, "--to", a.to, "Y", "The range's high end, in --unit (required)")->required();
+  AddNumberOption(app, "--from", a.from, "X", "The range's low end, in --unit")->required();
+  AddNumberOption(app, "--to", a.to, "Y", "The range's high end, in --unit")->required();
   app.add_option("--unit", a.unit, "Unit of --from, --to and --edge: wavelength, or Raman shift from --laser")
       ->type_name("nm|cm-1")
       ->check(OneOf(kUnits, {"范围单位", "a unit of the range"}))
