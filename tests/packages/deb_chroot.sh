@@ -57,9 +57,10 @@ for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
         if ("deb" in fields.get("types", "").split() and "bookworm" in fields.get("suites", "").split()
                 and fields.get("enabled", "yes").lower() != "no"):
             found += fields.get("uris", "").split()
-print(found[0] if found else "http://deb.debian.org/debian")
+print(found[0] if found else "")
 PY
 )
+[ -n "$mirror" ] || { echo "no bookworm mirror found in the machine's apt sources"; exit 1; }
 cache=${SORVANE_CACHE:-/var/cache/sorvane}
 base=$cache/debootstrap/bookworm-minbase-$(printf '%s' "$mirror" | sha256sum | cut -c1-12).tar
 archives=$cache/apt-archives
