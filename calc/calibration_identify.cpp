@@ -1,0 +1,215 @@
+#include "calc/calibration_identify.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace sorvane {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Sorted {
+  std::vector<double> at;  // peak pixels in increasing order
+  std::vector<std::size_t> index;  // their indices in the caller's list
+};
+
+Sorted SortPeaks(std::span<const double> peaks) {
+  Sorted s;
+  s.index.resize(peaks.size());
+  std::iota(s.index.begin(), s.index.end(), std::size_t{0});
+  std::erase_if(s.index, [&](std::size_t i) { return !std::isfinite(peaks[i]); });
+  std::sort(s.index.begin(), s.index.end(), [&](std::size_t a, std::size_t b) { return peaks[a] < peaks[b]; });
+  for (std::size_t i : s.index) s.at.push_back(peaks[i]);
+  return s;
+}
+
+// The position in sorted of the peak nearest to x.
+std::size_t Nearest(const std::vector<double>& sorted, double x) {
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), x);
+  if (it == sorted.begin()) return 0;
+  if (it == sorted.end()) return sorted.size() - 1;
+  const auto i = static_cast<std::size_t>(it - sorted.begin());
+  return (x - sorted[i - 1] <= sorted[i] - x) ? i - 1 : i;
+}
+
+struct Score {
+  int count = 0;
+  double distance = 0;
+  bool Better(const Score& o) const { return count > o.count || (count == o.count && distance < o.distance); }
+};
+
+// How many predictions (sorted) shifted by d have a peak within tolerance; one walk over both.
+Score ScoreShift(const std::vector<double>& predicted, const std::vector<double>& peaks, double d, double tolerance) {
+  Score s;
+  std::size_t p = 0;
+  for (double x0 : predicted) {
+    const double x = x0 + d;
+    while (p + 1 < peaks.size() && peaks[p + 1] <= x) ++p;
+    double best = std::fabs(peaks[p] - x);
+    if (p + 1 < peaks.size()) best = std::min(best, std::fabs(peaks[p + 1] - x));
+    if (best <= tolerance) {
+      ++s.count;
+      s.distance += best;
+    }
+  }
+  return s;
+}
+
+// Matches each line at predicted[i] (pixels, NaN: not on the detector) to the nearest peak within
+// tolerance, one to one, closest pairs first. Returns per line the position in sorted, or npos.
+std::vector<std::size_t> Match(const std::vector<double>& predicted, const Sorted& peaks, double tolerance) {
+  constexpr std::size_t none = static_cast<std::size_t>(-1);
+  struct Candidate {
+    double distance;
+    std::size_t line;
+    std::size_t peak;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < predicted.size(); ++i) {
+    if (!std::isfinite(predicted[i]) || peaks.at.empty()) continue;
+    const std::size_t p = Nearest(peaks.at, predicted[i]);
+    const double d = std::fabs(peaks.at[p] - predicted[i]);
+    if (d <= tolerance) candidates.push_back({d, i, p});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  std::vector<std::size_t> out(predicted.size(), none);
+  std::vector<bool> taken(peaks.at.size(), false);
+  for (const Candidate& c : candidates) {
+    if (taken[c.peak]) continue;
+    taken[c.peak] = true;
+    out[c.line] = c.peak;
+  }
+  return out;
+}
+
+// Pixels (from 1) where model puts each line; NaN for a line that does not reach the detector's
+// line or lands beyond margin pixels of its ends.
+std::vector<double> Predict(const PixelModel& model, std::span<const double> wavelengths, double margin) {
+  std::vector<double> out;
+  out.reserve(wavelengths.size());
+  const double low = FirstOffset(model) - 0.5 - margin;
+  const double high = LastOffset(model) + 0.5 + margin;
+  for (double w : wavelengths) {
+    const ModelPixel p = ModelOffset(model, w);
+    const bool near = (p.reach == Reach::kOnDetector || p.reach == Reach::kOffDetector) && p.offset >= low &&
+                      p.offset <= high;
+    out.push_back(near ? PixelOfOffset(model, p.offset) : kNaN);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<LinePair> Identification::Pairs() const {
+  std::vector<LinePair> out;
+  for (const LineMatch& m : lines) {
+    if (m.peak) out.push_back({m.pixel, m.wavelength});
+  }
+  return out;
+}
+
+Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine> lampLines, std::span<const double> peaks,
+                             std::span<const FitParameter> free, double tolerance) {
+  constexpr std::size_t none = static_cast<std::size_t>(-1);
+  Identification out;
+  const Sorted sorted = SortPeaks(peaks);
+  std::vector<double> wavelengths;
+  for (const LampLine& l : lampLines) wavelengths.push_back(l.wavelength);
+  const double search = std::max(static_cast<double>(nominal.pixelCount) / 10, tolerance);
+
+  // The spectrum's shift and stretch: for each stretch s (the dispersion off by up to 15 %, in
+  // steps that move the detector's ends by one tolerance), every line-peak pair votes for the
+  // shift d that would join them, in bins two tolerances wide; the fullest bins are then scored
+  // exactly.
+  std::vector<double> predicted = Predict(nominal, wavelengths, search);
+  std::vector<double> onDetector;
+  for (double x : predicted) {
+    if (std::isfinite(x)) onDetector.push_back(x);
+  }
+  const double centre = PixelOfOffset(nominal, 0);
+  double bestShift = 0;
+  double bestStretch = 1;
+  if (!sorted.at.empty() && !onDetector.empty()) {
+    const double width = 2 * tolerance;
+    const auto bins = static_cast<std::size_t>(std::ceil(2 * search / width)) + 1;
+    std::vector<int> votes(bins);
+    std::vector<double> stretched(onDetector.size());
+    const double step = tolerance / std::max(1.0, static_cast<double>(nominal.halfCount));
+    const int steps = static_cast<int>(std::ceil(0.15 / step));
+    Score best;
+    for (int k = -steps; k <= steps; ++k) {
+      const double s = 1 + k * step;
+      for (std::size_t i = 0; i < onDetector.size(); ++i) stretched[i] = centre + s * (onDetector[i] - centre);
+      std::fill(votes.begin(), votes.end(), 0);
+      for (double x : stretched) {
+        const auto from = std::lower_bound(sorted.at.begin(), sorted.at.end(), x - search);
+        for (auto it = from; it != sorted.at.end() && *it <= x + search; ++it) {
+          ++votes[static_cast<std::size_t>((*it - x + search) / width)];
+        }
+      }
+      const auto top = std::max_element(votes.begin(), votes.end());
+      if (*top < std::max(best.count, 1)) continue;
+      // The shifts of the pairs in the fullest bin, each scored.
+      const double low = static_cast<double>(top - votes.begin()) * width - search;
+      for (double x : stretched) {
+        const auto from = std::lower_bound(sorted.at.begin(), sorted.at.end(), x + low);
+        for (auto it = from; it != sorted.at.end() && *it < x + low + width; ++it) {
+          const Score sc = ScoreShift(stretched, sorted.at, *it - x, tolerance);
+          if (sc.Better(best)) {
+            best = sc;
+            bestShift = *it - x;
+            bestStretch = s;
+          }
+        }
+      }
+    }
+  }
+  for (double& x : predicted) x = centre + bestStretch * (x - centre) + bestShift;
+
+  PixelModel model = nominal;
+  std::vector<std::size_t> matched = Match(predicted, sorted, tolerance);
+  for (int round = 1; round <= 8; ++round) {
+    out.rounds = round;
+    std::vector<LinePair> pairs;
+    for (std::size_t i = 0; i < matched.size(); ++i) {
+      if (matched[i] != none) pairs.push_back({sorted.at[matched[i]], wavelengths[i]});
+    }
+    std::vector<FitParameter> use(free.begin(), free.end());
+    if (pairs.size() < use.size() + 1) use = {FitParameter::kTurn};
+    if (pairs.size() < use.size() + 1) break;
+    const Fitted<ModelFit> fit = FitModel(nominal, pairs, use);
+    if (!fit.fit) break;
+    model = fit.fit->model;
+    predicted = Predict(model, wavelengths, 0);
+    std::vector<std::size_t> again = Match(predicted, sorted, tolerance);
+    if (again == matched) break;
+    matched = std::move(again);
+  }
+
+  // The lines the last model puts on the detector, matched or not.
+  predicted = Predict(model, wavelengths, 0);
+  std::vector<bool> claimed(sorted.at.size(), false);
+  for (std::size_t i = 0; i < lampLines.size(); ++i) {
+    if (!std::isfinite(predicted[i])) continue;
+    LineMatch m;
+    m.wavelength = wavelengths[i];
+    m.intensity = lampLines[i].intensity;
+    m.predicted = predicted[i];
+    m.pixel = kNaN;
+    if (i < matched.size() && matched[i] != none) {
+      m.peak = sorted.index[matched[i]];
+      m.pixel = sorted.at[matched[i]];
+      claimed[matched[i]] = true;
+    }
+    out.lines.push_back(m);
+  }
+  for (std::size_t p = 0; p < sorted.at.size(); ++p) {
+    if (!claimed[p]) out.unmatchedPeaks.push_back(sorted.index[p]);
+  }
+  return out;
+}
+
+}  // namespace sorvane
