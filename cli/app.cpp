@@ -9,6 +9,7 @@
 
 #include "calc/numtext.h"
 
+#include "cli/calibrate_cmd.h"
 #include "cli/convert_cmd.h"
 #include "cli/grating_cmd.h"
 #include "cli/messages.h"
@@ -120,7 +121,9 @@ struct Commands {
   CLI::App* grating = nullptr;
   CLI::App* convert = nullptr;
   CLI::App* plan = nullptr;
-  CommonArgs spectrometerCommon, pixelsCommon, gratingCommon, convertCommon, planCommon;
+  CLI::App* calibrate = nullptr;
+  CommonArgs spectrometerCommon, pixelsCommon, gratingCommon, convertCommon, planCommon, calibrateCommon;
+  CalibrateArgs calibrateArgs;
   PageArgs spectrometerPage, pixelsPage;
   GratingArgs gratingArgs;
   ConvertArgs convertArgs;
@@ -158,6 +161,11 @@ void Build(CLI::App& app, Commands& c) {
   AddPlanOptions(*c.plan, c.planArgs);
   AddCommonOptions(*c.plan, c.planCommon);
 
+  c.calibrate = app.add_subcommand("calibrate", "Which wavelength each pixel sees, fitted to lamp lines")
+                    ->footer(Footer(kCalibrateHelp));
+  AddCalibrateOptions(*c.calibrate, c.calibrateArgs);
+  AddCommonOptions(*c.calibrate, c.calibrateCommon);
+
   app.footer(std::string(kNumbersAndStatus) + "\n" + kExamples);
 }
 
@@ -176,7 +184,8 @@ std::string HelpAll(const CLI::App& app, const Commands& c) {
   f.column_width(kHelpColumn);
   const std::pair<const CLI::App*, const char*> subs[] = {
       {c.spectrometer, kSpectrometerHelp}, {c.pixels, kPixelsHelp}, {c.grating, kGratingHelp}, {c.convert, kConvertHelp},
-      {c.plan, kPlanHelp}};
+      {c.plan, kPlanHelp},
+      {c.calibrate, kCalibrateHelp}};
   for (const auto& [sub, details] : subs) {
     const std::string name = sub->get_name();
     text += "\nSubcommand " + name + ":\n";
@@ -442,6 +451,9 @@ int RunCommandLine(int argc, const char* const* argv, Output& out, std::FILE* er
       Message(err, std::string(LabelText(Label::kGratingRangeMessage, c.gratingCommon.Language())));
       status = kExitRefused;
     }
+  } else if (c.calibrate->parsed()) {
+    status = RunCalibrate(c.calibrateArgs, c.calibrateCommon.Fmt(), out, err);
+    if (status == kExitUsage) return status;
   } else if (c.convert->parsed()) {
     if (!WriteConversion(c.convertArgs, c.convertCommon.Fmt(), c.convertCommon.Language(), out.buffer())) {
       Message(err, std::string(LabelText(Label::kLaserMessage, c.convertCommon.Language())));
