@@ -90,4 +90,59 @@ Fitted<Calibration> Calibrate(const CalibrationRequest& request) {
   return out;
 }
 
+std::vector<CalibrationRow> CalibrationRows(const Calibration& c) {
+  std::vector<CalibrationRow> rows;
+  const FitFigures& f = c.Figures();
+  const auto fromResidual = [&](const LineResidual& r) {
+    CalibrationRow row;
+    row.wavelength = r.wavelength;
+    row.pixel = r.pixel;
+    row.fitted = r.fitted;
+    row.residualNm = r.nm;
+    row.residualPx = r.px;
+    row.residualCm1 = r.cm1;
+    row.looNm = r.looNm;
+    row.looPx = r.looPx;
+    return row;
+  };
+  if (!c.identification) {
+    for (const LineResidual& r : f.lines) rows.push_back(fromResidual(r));
+    return rows;
+  }
+  // The fitted lines are the matched ones, in the identification's order.
+  std::size_t next = 0;
+  for (const LineMatch& m : c.identification->lines) {
+    CalibrationRow row;
+    if (m.peak && next < f.lines.size()) {
+      row = fromResidual(f.lines[next++]);
+    } else {
+      row.wavelength = m.wavelength;
+    }
+    row.intensity = m.intensity;
+    row.predicted = m.predicted;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<NamedValue> CalibrationParameters(const Calibration& c) {
+  std::vector<NamedValue> out;
+  if (c.model) {
+    const ModelFit& m = *c.model;
+    for (std::size_t i = 0; i < m.free.size(); ++i) {
+      out.push_back({std::string(NameOf(m.free[i])), m.values[i], m.errors[i]});
+    }
+    const bool turn = !m.free.empty() && m.free.front() == FitParameter::kTurn;
+    out.push_back({"center_wavelength", m.centerWavelength,
+                   turn ? std::optional<double>(m.centerError) : std::nullopt});
+    out.push_back({"alpha_deg", m.alphaDeg, turn ? std::optional<double>(m.errors.front()) : std::nullopt});
+    out.push_back({"beta_deg", m.betaDeg, turn ? std::optional<double>(m.errors.front()) : std::nullopt});
+  } else {
+    for (std::size_t k = 0; k < c.poly->coefficients.size(); ++k) {
+      out.push_back({"c" + std::to_string(k), c.poly->coefficients[k], c.poly->errors[k]});
+    }
+  }
+  return out;
+}
+
 }  // namespace sorvane

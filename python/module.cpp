@@ -18,6 +18,7 @@
 #include "presets/presets.h"
 #include "python/arguments.h"
 #include "python/calc_values.h"
+#include "python/calibration_bindings.h"
 #include "python/docs.h"
 #include "python/fields.h"
 #include "python/memory_room.h"
@@ -259,6 +260,7 @@ PYBIND11_MODULE(sorvane, m) {
         d["given"] = py::make_tuple(a.Given("number"), a.Given("numbers"), a.Given("maybe"));
         return d;
       });
+  DefineCalibration(m);
   Def(m, Signature("convert", {Number("value"), Text("from_", "nm"), Text("to", "cm-1")}, {laser}), docs::kConvert,
       Convert);
   DefinePlan(m);
