@@ -376,13 +376,13 @@ void AddCalibrateOptions(CLI::App& app, CalibrateArgs& a) {
 int RunCalibrate(const CalibrateArgs& a, Format format, Output& out, std::FILE* err) {
   // Usage first.
   const bool lampGiven = a.lamp.has_value();
+  if (!lampGiven && (a.peaks || a.spectrum)) {
+    return Usage(err, std::string(a.peaks ? "--peaks" : "--spectrum") + " needs --lamp NAME: which lamp's lines they are");
+  }
   if (!lampGiven && a.pairs.empty()) return Usage(err, "calibrate needs lines: --pair PIXEL:NM, or --lamp with --peaks or --spectrum");
   if (lampGiven && !a.pairs.empty()) return Usage(err, "--pair: give lines either as pairs or as a --lamp's peaks, not both");
   if (lampGiven && !a.peaks && !a.spectrum) return Usage(err, "--lamp " + *a.lamp + " needs --peaks or --spectrum");
   if (a.peaks && a.spectrum) return Usage(err, "--peaks: give the peaks or the --spectrum to find them in, not both");
-  if (!lampGiven && (a.peaks || a.spectrum)) {
-    return Usage(err, std::string(a.peaks ? "--peaks" : "--spectrum") + " needs --lamp NAME: which lamp's lines they are");
-  }
   const auto fit = static_cast<FitKind>(ChoiceValue(kFitRows, a.fit));
   if (a.free && fit == FitKind::kPoly) return Usage(err, "--free: the polynomial fit has no physical parameters; use --degree");
   if (a.degree && fit == FitKind::kModel) return Usage(err, "--degree: only the polynomial fit (--fit poly) has a degree");

@@ -11,7 +11,7 @@ import pytest
 
 from conftest import refused_usage
 
-SUBCOMMANDS = ["spectrometer", "pixels", "grating", "convert", "plan"]
+SUBCOMMANDS = ["spectrometer", "pixels", "grating", "convert", "plan", "calibrate"]
 
 
 def test_version_is_the_windows(calc):
@@ -53,7 +53,7 @@ def test_manual_page(prefix, env):
     assert "自定义" in text  # UTF-8 survives the page
 
 
-SUBS_ZH = "spectrometer、pixels、grating、convert 或 plan"
+SUBS_ZH = "spectrometer、pixels、grating、convert、plan 或 calibrate"
 STRAYS = [str(i) for i in range(100_000)]
 LONG = "x" * 100_000
 

@@ -1,0 +1,158 @@
+"""sorvane-calc calibrate: lines as pairs, as a lamp's peaks or its spectrum; what it writes and refuses."""
+
+import csv
+import io
+import json
+import math
+
+import pytest
+
+from conftest import refused_usage
+
+SETTING = ["--model", "Vorsa-500", "--center", "650"]
+NEON = [626.6495, 633.44278, 638.29917, 640.2248, 650.65281, 659.89529, 667.82762]
+
+
+def nominal_table(calc):
+    r = calc("pixels", "--format", "csv", *SETTING)
+    rows = list(csv.DictReader(io.StringIO(r.out)))
+    return [float(row["wavelength_nm"]) for row in rows]
+
+
+def pixel_of(table, wavelength):
+    """The fractional pixel (from 1) of a wavelength in the nominal table, by linear interpolation."""
+    for i in range(len(table) - 1):
+        if table[i] <= wavelength <= table[i + 1]:
+            return i + 1 + (wavelength - table[i]) / (table[i + 1] - table[i])
+    return None
+
+
+def on_detector(table):
+    return [w for w in NEON if pixel_of(table, w) is not None]
+
+
+def spectrum(calc, shift=21.3, ghosts=(300.4, 1650.2)):
+    """A neon lamp through this instrument with its spectrum moved by shift pixels, and two ghosts."""
+    table = nominal_table(calc)
+    centres = [pixel_of(table, w) + shift for w in on_detector(table)] + list(ghosts)
+    rows = []
+    for i in range(1, len(table) + 1):
+        y = 50 + 3 * math.sin(i * 0.7)
+        y += sum(1000 * math.exp(-0.5 * ((i - c) / 1.5) ** 2) for c in centres)
+        rows.append((i, y))
+    return rows
+
+
+def test_pairs(calc):
+    args = ["--pair", "100:630.47889", "--pair", "500:640.2248", "--pair", "1000:650.65281", "--pair", "1800:667.82762"]
+    doc = calc("calibrate", "--format", "json", *SETTING, *args).json()
+    assert doc["fit"] == "model" and doc["lamp"] is None
+    assert list(doc["parameters"]) == ["turn", "focal", "center_wavelength", "alpha_deg", "beta_deg", "non_finite"]
+    assert doc["parameter_names"] == ["turn", "focal"]
+    assert len(doc["correlation"]) == 2 and doc["correlation"][0][0] == 1
+    assert doc["lines_fitted"] == 4 and len(doc["lines"]) == 4
+    assert doc["rms_nm"] == pytest.approx(math.sqrt(sum(l["residual_nm"] ** 2 for l in doc["lines"]) / 4))
+    assert doc["rms_cm1"] is None
+    text = calc("calibrate", *SETTING, *args)
+    assert text.status == 0 and "physical model fit: 4 lines" in text.out
+    two = calc("calibrate", "--format", "json", *SETTING, *args[:4]).json()
+    assert two["parameter_names"] == ["turn"]  # the default is the turn alone with two lines
+
+
+def test_spectrum_file_and_stdin(calc, shell, workdir):
+    path = workdir / "neon.csv"
+    path.write_text("pixel,counts\n" + "".join(f"{p},{y!r}\n" for p, y in spectrum(calc)))
+    r = calc("calibrate", "--format", "json", *SETTING, "--lamp", "neon", "--spectrum", str(path))
+    assert r.status == 0, r
+    doc = r.json()
+    matched = [l for l in doc["lines"] if l["pixel"] is not None]
+    lines = on_detector(nominal_table(calc))
+    assert [l["wavelength_nm"] for l in matched] == lines
+    assert sorted(doc["unmatched_peaks"]) == pytest.approx([300.4, 1650.2], abs=0.05)
+    for line in matched:
+        assert abs(line["residual_px"]) < 0.05, line
+    assert doc["peaks"]["found"] == len(lines) + 2
+    piped = shell(f"sorvane-calc calibrate --format json {' '.join(SETTING)} --lamp neon --spectrum - < {path}")
+    assert piped.status == 0 and json.loads(piped.out) == doc
+    # One intensity per line reads as pixels 1, 2, …
+    path.write_text("".join(f"{y!r}\n" for _, y in spectrum(calc)))
+    again = calc("calibrate", "--format", "json", *SETTING, "--lamp", "neon", "--spectrum", str(path)).json()
+    assert again["parameters"] == doc["parameters"]
+    assert sorted(p.name for p in workdir.iterdir()) == ["neon.csv"]  # nothing else written
+
+
+def test_peaks_csv_and_poly(calc):
+    table = nominal_table(calc)
+    lines = on_detector(table)
+    peaks = ",".join(repr(pixel_of(table, w) - 4.5) for w in lines)
+    r = calc("calibrate", "--format", "csv", *SETTING, "--lamp", "neon", "--peaks", peaks, "--laser", "600")
+    rows = list(csv.DictReader(io.StringIO(r.out)))
+    assert list(rows[0]) == ["wavelength_nm", "intensity", "pixel", "predicted_pixel", "fitted_nm", "residual_nm",
+                             "residual_px", "residual_cm1", "loo_residual_nm", "loo_residual_px"]
+    assert [float(row["wavelength_nm"]) for row in rows if row["pixel"]] == lines
+    poly = calc("calibrate", "--format", "json", *SETTING, "--lamp", "neon", "--peaks", peaks, "--fit", "poly",
+                "--degree", "2").json()
+    assert poly["fit"] == "poly" and poly["degree"] == 2 and poly["parameter_names"] == ["c0", "c1", "c2"]
+
+
+def test_table_has_the_pixel_tables_columns(calc):
+    table = nominal_table(calc)
+    pairs = []
+    for p in (50, 400, 1000, 1500, 1950):
+        pairs += ["--pair", f"{p}:{table[p - 1]!r}"]
+    r = calc("calibrate", "--table", "--format", "csv", *SETTING, *pairs, "--laser", "600")
+    ours = list(csv.DictReader(io.StringIO(r.out)))
+    nominal = list(csv.DictReader(io.StringIO(calc("pixels", "--format", "csv", *SETTING, "--laser", "600").out)))
+    assert list(ours[0]) == list(nominal[0]) and len(ours) == len(nominal)
+    for a, b in zip(ours[::111], nominal[::111]):
+        assert a["pixel"] == b["pixel"] and a["offset"] == b["offset"] and a["x_mm"] == b["x_mm"]
+        assert float(a["wavelength_nm"]) == pytest.approx(float(b["wavelength_nm"]), abs=1e-9)
+        assert float(a["bandwidth_nm"]) == pytest.approx(float(b["bandwidth_nm"]), rel=1e-9)
+
+
+@pytest.mark.parametrize("args, message", [
+    (["--pair", "100:600", "--pair", "900:610", "--free", "turn,focal,tilt"],
+     "fitting turn, focal, tilt needs at least 4 lines (one more than it fits); 2 were given"),
+    (["--pair", "100:600", "--pair", "100:610"], "lines 1 and 2 are both at pixel 100: one pixel has one wavelength"),
+    (["--pair", "1:600", "--pair", "2:601", "--pair", "3:602", "--fit", "poly"],
+     "a polynomial of degree 3 needs at least 5 lines (one more than it fits); 3 were given"),
+    (["--lamp", "argon", "--peaks", "100,900"], "no argon line falls on the detector at this setting"),
+])
+def test_refusals(calc, args, message):
+    r = calc("calibrate", *SETTING, *args)
+    assert (r.status, r.out) == (1, ""), r
+    assert r.err == "sorvane-calc: " + message + "\n"
+
+
+def test_a_spectrum_without_peaks_is_refused(calc, workdir):
+    path = workdir / "flat.txt"
+    path.write_text("5\n" * 100)
+    r = calc("calibrate", *SETTING, "--lamp", "neon", "--spectrum", str(path))
+    assert (r.status, r.out) == (1, "")
+    assert r.err == f"sorvane-calc: --spectrum {path}: no peak stands 5 noise sigmas above the baseline\n"
+
+
+@pytest.mark.parametrize("args, message", [
+    ([], "calibrate needs lines: --pair PIXEL:NM, or --lamp with --peaks or --spectrum"),
+    (["--lamp", "neon"], "--lamp neon needs --peaks or --spectrum"),
+    (["--lamp", "helium", "--peaks", "1"],
+     '--lamp: "helium" is not a lamp; the lamps are neon, argon, mercury-argon, krypton or xenon'),
+    (["--pair", "100-600"], '--pair: "100-600" is not PIXEL:NM, two numbers'),
+    (["--pair", "900:nan"], '--pair: "900:nan" is not PIXEL:NM, two numbers'),
+    (["--peaks", "1,2"], "--peaks needs --lamp NAME: which lamp's lines they are"),
+    (["--lamp", "neon", "--peaks", "1,x"], '--peaks: "x" is not a number'),
+    (["--pair", "1:600", "--free", "turn,angle"], '--free: "angle" is not a parameter; use turn, focal, tilt or shift'),
+    (["--pair", "1:600", "--fit", "poly", "--degree", "7"], '--degree: "7" is not from 1 to 5'),
+    (["--pair", "1:600", "--degree", "2"], "--degree: only the polynomial fit (--fit poly) has a degree"),
+    (["--lamp", "neon", "--spectrum", "/nonexistent/lamp.csv"],
+     '--spectrum: cannot open "/nonexistent/lamp.csv": No such file or directory'),
+])
+def test_bad_usage(calc, args, message):
+    refused_usage(calc("calibrate", *args), message)
+
+
+def test_a_line_that_is_not_numbers_is_named(calc, workdir):
+    path = workdir / "bad.csv"
+    path.write_text("pixel,intensity\n1,5\n2,five\n")
+    refused_usage(calc("calibrate", "--lamp", "neon", "--spectrum", str(path)),
+                  f'--spectrum {path}: line 3: "2,five" is not one intensity or a pixel,intensity pair of numbers')
