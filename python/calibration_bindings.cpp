@@ -493,7 +493,7 @@ void DefineCalibration(py::module_& m) {
       "model"_a = "Vorsa-200", "ccd"_a = "Tavric 2000", "density"_a = py::none(), "alpha"_a = py::none(),
       "beta"_a = py::none(), "angle_unit"_a = "deg", "order"_a = py::none(), "center"_a = py::none(),
       "focal"_a = py::none(), "pixel_size"_a = py::none(), "pixel_count"_a = py::none(), "slit"_a = py::none(),
-      "laser"_a = py::none(), "fit"_a = "model", "free"_a = std::vector<std::string>{"turn", "focal"},
+      "laser"_a = py::none(), "fit"_a = "model", "free"_a = py::make_tuple("turn", "focal"),
       "degree"_a = IntArg{py::int_(3)}, "vacuum"_a = false, "tolerance"_a = kDefaultMatchTolerance);
 }
 

@@ -14,7 +14,7 @@
 #   sorvane.PlanTarget.__init__
 #   sorvane.PlanWindow.__init__
 # The TypedDicts below exist for type checkers only, hence their private names.
-from typing import Dict, List, Optional, Tuple, TypedDict, Union
+from typing import Dict, List, Optional, Sequence, Tuple, TypedDict, Union
 
 from typing_extensions import NotRequired, Self
 

@@ -59,7 +59,7 @@ def test_stub_functions_match_the_module(stub):
 
 def test_stub_classes_match_the_module(stub):
     _, classes = stub
-    assert set(classes) == {"Coverage", "SpectrometerResult", "Plan", "PlanTarget", "PlanWindow"}
+    assert set(classes) == {"Coverage", "SpectrometerResult", "Plan", "PlanTarget", "PlanWindow", "Calibration"}
     for name, members in classes.items():
         cls = getattr(sorvane, name)
         runtime = {m for m in vars(cls) if not m.startswith("_")}

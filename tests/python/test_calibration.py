@@ -1,0 +1,136 @@
+"""sorvane.lamp_lines, find_peaks and calibrate: synthetic lamps through the module, and the same
+calibration through sorvane-calc."""
+import json
+import math
+import pickle
+import subprocess
+
+import numpy as np
+import pytest
+
+import sorvane
+
+SETTING = dict(model="Vorsa-500", center=650.0)
+
+
+def nominal_pixels(wavelengths, shift=0.0):
+    """Fractional pixels (from 1) of wavelengths in the nominal pixel table, moved by shift."""
+    t = sorvane.pixel_table(**SETTING)
+    return np.interp(wavelengths, t["wavelength_nm"], t["pixel"].astype(float)) + shift
+
+
+def test_lamp_lines():
+    for name in ("neon", "argon", "mercury-argon", "krypton", "xenon"):
+        w, i = sorvane.lamp_lines(name)
+        assert w.dtype == np.float64 and i.dtype == np.float64 and w.shape == i.shape and len(w) > 5, name
+        assert np.all(np.diff(w) > 0) and 200 <= w[0] and w[-1] <= 1100, name
+        v, _ = sorvane.lamp_lines(name, vacuum=True)
+        assert np.all(v - w > 0.05) and np.all(v - w < 0.35), name  # air is about 0.03 % shorter
+    w, i = sorvane.lamp_lines("neon")
+    assert w[np.argmax(i)] == 692.94673
+
+
+def test_find_peaks_places_gaussians():
+    x = np.arange(2048.0)
+    centres = [200.25, 777.7, 1500.5]
+    rng = np.random.default_rng(5)
+    y = 20 + rng.normal(0, 0.5, x.size) + sum(500 * np.exp(-0.5 * ((x - c) / 2.0) ** 2) for c in centres)
+    p = sorvane.find_peaks(y)
+    assert p["pixel"] - 1 == pytest.approx(centres, abs=0.03)  # element i is pixel i + 1
+    assert p["width"] == pytest.approx([2.3548 * 2.0] * 3, abs=0.2)
+    assert p["noise"] == pytest.approx(0.5, rel=0.15)
+    assert len(sorvane.find_peaks(y, threshold=1e6)["pixel"]) == 0
+
+
+def test_pairs_recover_a_shifted_instrument():
+    w, _ = sorvane.lamp_lines("neon")
+    t = sorvane.pixel_table(**SETTING)
+    w = w[(w > t["wavelength_nm"][0]) & (w < t["wavelength_nm"][-1])]
+    pixels = nominal_pixels(w, shift=12.5)
+    c = sorvane.calibrate(pixels, w, **SETTING, free=("turn", "focal", "shift"))
+    assert set(c.parameters) == {"turn", "focal", "shift", "center_wavelength", "alpha_deg", "beta_deg"}
+    assert set(c.errors) == set(c.parameters)
+    assert c.correlation.shape == (3, 3)
+    assert c.rms < 1e-3 and c.loo_rms < 1e-2
+    j = np.linspace(1, 2000, 37).reshape(37, 1)
+    assert c.wavelength(j).shape == (37, 1)
+    assert np.max(np.abs(c.pixel(c.wavelength(j)) - j)) < 1e-9
+    assert math.isnan(c.pixel(5000.0))
+    assert list(c.residuals) == ["wavelength_nm", "intensity", "pixel", "predicted_pixel", "fitted_nm",
+                                 "residual_nm", "residual_px", "loo_residual_nm", "loo_residual_px"]
+    table = c.table(laser=600.0)
+    assert list(table) == list(sorvane.pixel_table(**SETTING, laser=600.0))
+    assert table["pixel"].dtype == np.int64 and table["wavelength_nm"].dtype == np.float64
+
+
+def test_lamp_spectrum_end_to_end():
+    w, _ = sorvane.lamp_lines("neon")
+    t = sorvane.pixel_table(**SETTING)
+    w = w[(w > t["wavelength_nm"][0]) & (w < t["wavelength_nm"][-1])]
+    centres = nominal_pixels(w, shift=-17.25)
+    centres = centres[(centres > 5) & (centres < 1995)]
+    x = np.arange(1, 2001.0)
+    y = 100 + sum(800 * np.exp(-0.5 * ((x - c) / 1.4) ** 2) for c in list(centres) + [444.4])
+    peaks = sorvane.find_peaks(y)
+    c = sorvane.calibrate(peaks["pixel"], lamp="neon", **SETTING)
+    r = c.residuals
+    matched = ~np.isnan(r["pixel"])
+    assert matched.sum() == len(centres)
+    assert np.max(np.abs(r["residual_px"][matched])) < 0.05
+    assert c.unmatched_peaks == pytest.approx([444.4], abs=0.01)
+
+
+def test_poly_fit():
+    pixels = np.array([50.0, 300, 700, 1000, 1400, 1800, 1950])
+    wavelengths = 600 + 0.05 * pixels + 1e-6 * pixels ** 2
+    c = sorvane.calibrate(pixels, wavelengths, fit="poly", degree=2)
+    assert c.fit == "poly" and list(c.parameters) == ["c0", "c1", "c2"]
+    assert c.rms < 1e-9
+    assert c.pixel(c.wavelength(np.array([1.0, 1234.5]))) == pytest.approx([1.0, 1234.5], abs=1e-6)
+
+
+def test_pickle_and_equality():
+    c = sorvane.calibrate([100.0, 900, 1700], [640.2248, 650.65281, 667.82762], **SETTING, laser=532.0)
+    d = pickle.loads(pickle.dumps(c))
+    assert d == c and d.parameters == c.parameters and d.rms == c.rms
+    assert "residual_cm1" in d.residuals
+    assert c != sorvane.calibrate([100.0, 900, 1700], [640.2248, 650.65281, 667.82762], **SETTING)
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: sorvane.calibrate([1.0, 2.0], [500.0, 501.0], free=("turn", "focal", "tilt")),
+     "fitting turn, focal, tilt needs at least 4 lines (one more than it fits); 2 were given"),
+    (lambda: sorvane.calibrate([5.0, 5.0, 9.0], [500.0, 501.0, 502.0]),
+     "lines 1 and 2 are both at pixel 5: one pixel has one wavelength"),
+    (lambda: sorvane.calibrate([5.0, 6.0, 9.0], [500.0, math.inf, 502.0]), "line 2: the wavelength inf is not finite"),
+    (lambda: sorvane.calibrate([5.0, 6.0], lamp="helium"), "unknown lamp 'helium'; use 'neon', 'argon'"),
+    (lambda: sorvane.calibrate([5.0, 6.0]), "wavelengths: needed unless a lamp is given"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [500.0]), "wavelengths: 1 given for 2 pixels"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], free=("angle",)), "free: unknown parameter 'angle'"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], fit="spline"), "unknown fit 'spline'"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], degree=6), "degree must be an integer from 1 to 5, not 6"),
+    (lambda: sorvane.lamp_lines("Neon"), "unknown lamp 'Neon'"),
+    (lambda: sorvane.find_peaks([1.0, math.nan]), "intensity[1] is not finite: nan"),
+])
+def test_refusals(call, message):
+    with pytest.raises(ValueError) as e:
+        call()
+    assert str(e.value).startswith(message), str(e.value)
+
+
+def test_the_command_line_agrees(calc_binary):
+    pairs = [(100.0, 640.2248), (700.5, 650.65281), (1300.25, 659.89529), (1800.0, 667.82762)]
+    args = ["calibrate", "--format", "json", "--model", "Vorsa-500", "--center", "650", "--laser", "600"]
+    for p, w in pairs:
+        args += ["--pair", f"{p!r}:{w!r}"]
+    done = subprocess.run([calc_binary, *args], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    theirs = json.loads(done.stdout)
+    c = sorvane.calibrate([p for p, _ in pairs], [w for _, w in pairs], **SETTING, laser=600.0)
+    assert {k: v for k, v in theirs["parameters"].items() if k != "non_finite"} == c.parameters
+    assert {k: v for k, v in theirs["errors"].items() if k != "non_finite"} == c.errors
+    assert theirs["correlation"] == c.correlation.tolist()
+    for key, value in c.figures.items():
+        assert theirs[key] == value, key
+    for key, column in c.residuals.items():
+        assert [line[key] for line in theirs["lines"]] == [None if math.isnan(v) else v for v in column], key
