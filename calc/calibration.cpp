@@ -38,6 +38,11 @@ Fitted<Calibration> Calibrate(const CalibrationRequest& request) {
       out.refusal = "no peaks were given to identify the " + *request.lamp + " lines in";
       return out;
     }
+    if (request.peaks.size() > kMostPeaks) {
+      out.refusal = std::to_string(request.peaks.size()) + " peaks are too many to identify lines in (at most " +
+                    std::to_string(kMostPeaks) + "): raise the peak threshold";
+      return out;
+    }
     for (std::size_t i = 0; i < request.peaks.size(); ++i) {
       if (!std::isfinite(request.peaks[i])) {
         std::string v;
@@ -64,7 +69,7 @@ Fitted<Calibration> Calibrate(const CalibrationRequest& request) {
   } else {
     c.pairs = request.pairs;
   }
-  if (defaultFree && c.pairs.size() == 2) free = {FitParameter::kTurn};
+  if (defaultFree && c.pairs.size() <= 2) free = {FitParameter::kTurn};
 
   std::string prefix;
   if (c.identification) {

@@ -5,6 +5,7 @@
 // model fit or the polynomial fit of the pairs. Every refusal names what is wrong.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -18,6 +19,10 @@ namespace sorvane {
 
 enum class FitKind : int { kModel = 0, kPoly = 1 };
 
+// More peaks than this are refused for identification: they are noise, not a lamp's lines, and
+// the search for the spectrum's shift grows with their number.
+inline constexpr std::size_t kMostPeaks = 5000;
+
 struct CalibrationRequest {
   PixelModel nominal;
   std::optional<double> laser;  // nm, for the cm-1 residuals
@@ -26,7 +31,7 @@ struct CalibrationRequest {
   std::vector<double> peaks;  // the pixels (from 1) of its peaks
   bool vacuum = false;  // the lamp's lines in vacuum wavelengths
   FitKind fit = FitKind::kModel;
-  // Empty: turn and focal, or turn alone with two lines.
+  // Empty: turn and focal, or the turn alone with two lines or fewer.
   std::vector<FitParameter> free;
   int degree = 3;
   double tolerance = kDefaultMatchTolerance;

@@ -121,9 +121,9 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
   const double search = std::max(static_cast<double>(nominal.pixelCount) / 10, tolerance);
 
   // The spectrum's shift and stretch: for each stretch s (the dispersion off by up to 15 %, in
-  // steps that move the detector's ends by one tolerance), every line-peak pair votes for the
-  // shift d that would join them, in bins two tolerances wide; the fullest bins are then scored
-  // exactly.
+  // steps that move the detector's ends by one tolerance, at most 100 to either side), every
+  // line-peak pair within the search range gives the shift d that would join them; the shifts in
+  // the fullest window two tolerances wide are then scored exactly.
   std::vector<double> predicted = Predict(nominal, wavelengths, search);
   std::vector<double> onDetector;
   for (double x : predicted) {
@@ -134,35 +134,37 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
   double bestStretch = 1;
   if (!sorted.at.empty() && !onDetector.empty()) {
     const double width = 2 * tolerance;
-    const auto bins = static_cast<std::size_t>(std::ceil(2 * search / width)) + 1;
-    std::vector<int> votes(bins);
     std::vector<double> stretched(onDetector.size());
-    const double step = tolerance / std::max(1.0, static_cast<double>(nominal.halfCount));
+    std::vector<double> shifts;
+    const double step =
+        std::max(tolerance / std::max(1.0, static_cast<double>(nominal.halfCount)), 0.15 / 100);
     const int steps = static_cast<int>(std::ceil(0.15 / step));
     Score best;
     for (int k = -steps; k <= steps; ++k) {
       const double s = 1 + k * step;
-      for (std::size_t i = 0; i < onDetector.size(); ++i) stretched[i] = centre + s * (onDetector[i] - centre);
-      std::fill(votes.begin(), votes.end(), 0);
-      for (double x : stretched) {
+      shifts.clear();
+      for (std::size_t i = 0; i < onDetector.size(); ++i) {
+        const double x = centre + s * (onDetector[i] - centre);
+        stretched[i] = x;
         const auto from = std::lower_bound(sorted.at.begin(), sorted.at.end(), x - search);
-        for (auto it = from; it != sorted.at.end() && *it <= x + search; ++it) {
-          ++votes[static_cast<std::size_t>((*it - x + search) / width)];
+        for (auto it = from; it != sorted.at.end() && *it <= x + search; ++it) shifts.push_back(*it - x);
+      }
+      std::sort(shifts.begin(), shifts.end());
+      std::size_t top = 0, topCount = 0;
+      for (std::size_t from = 0, to = 0; from < shifts.size(); ++from) {
+        while (to < shifts.size() && shifts[to] <= shifts[from] + width) ++to;
+        if (to - from > topCount) {
+          topCount = to - from;
+          top = from;
         }
       }
-      const auto top = std::max_element(votes.begin(), votes.end());
-      if (*top < std::max(best.count, 1)) continue;
-      // The shifts of the pairs in the fullest bin, each scored.
-      const double low = static_cast<double>(top - votes.begin()) * width - search;
-      for (double x : stretched) {
-        const auto from = std::lower_bound(sorted.at.begin(), sorted.at.end(), x + low);
-        for (auto it = from; it != sorted.at.end() && *it < x + low + width; ++it) {
-          const Score sc = ScoreShift(stretched, sorted.at, *it - x, tolerance);
-          if (sc.Better(best)) {
-            best = sc;
-            bestShift = *it - x;
-            bestStretch = s;
-          }
+      if (topCount == 0 || static_cast<int>(topCount) < best.count) continue;
+      for (std::size_t i = top; i < shifts.size() && shifts[i] <= shifts[top] + width; ++i) {
+        const Score sc = ScoreShift(stretched, sorted.at, shifts[i], tolerance);
+        if (sc.Better(best)) {
+          best = sc;
+          bestShift = shifts[i];
+          bestStretch = s;
         }
       }
     }

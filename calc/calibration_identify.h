@@ -4,10 +4,11 @@
 //
 // Each line's pixel is predicted from the nominal model. How far the spectrum is shifted and
 // stretched is found first: for each stretch (the dispersion off by up to 15 %, in steps that
-// move the detector's ends by one tolerance) every line–peak pair within the search range (a
-// tenth of the pixel count, as far as the shift parameter may go) votes for the shift that would
-// join them; the pairs in the fullest bins are scored by how many lines then have a peak within
-// the tolerance (ties: the smaller sum of distances), and the best shift and stretch win. Lines
+// move the detector's ends by one tolerance, at most 100 steps to either side) every line–peak
+// pair within the search range (a tenth of the pixel count, as far as the shift parameter may go)
+// gives the shift that would join them; the shifts in the fullest window two tolerances wide are
+// scored by how many lines then have a peak within the tolerance (ties: the smaller sum of
+// distances), and the best shift and stretch win. Lines
 // are then matched to the nearest peak within the tolerance, one line to one peak, the closest
 // pairs first; the matches are fitted (the chosen free parameters, or the turn alone while there
 // are too few matches for them), the lines predicted again from the fit and matched again, until
