@@ -456,7 +456,9 @@ double PolyOffset(const PolyFit& fit, double wavelength) {
     const double step = (PolyWavelength(fit, j) - wavelength) / slope;
     t -= step;
     if (!std::isfinite(t)) return kNaN;
-    if (std::fabs(step) <= 1e-15 * std::max(1.0, std::fabs(t))) return (t * scale + 1) / 2;
+    // 1e-13 of the normalised offset is 1e-10 pixel on a 2000-pixel detector; rounding keeps
+    // the last steps from shrinking much below it.
+    if (std::fabs(step) <= 1e-13 * std::max(1.0, std::fabs(t))) return (t * scale + 1) / 2;
   }
   return kNaN;
 }

@@ -214,6 +214,13 @@ TEST(PolyFit, ChebyshevRecoversAPolynomialAndInvertsIt) {
     EXPECT_NEAR(PolyOffset(*f.fit, PolyWavelength(*f.fit, j)), j, 1e-6) << j;
   }
   EXPECT_LT(f.fit->figures.looRmsNm, 1e-9);
+
+  // Measured neon lines: Newton's last steps stall at rounding, which must still count as found.
+  const std::vector<LinePair> neon{{165.63, 633.44278}, {401.5, 638.29917},   {495.32, 640.2248},
+                                   {1006.39, 650.65281}, {1463.92, 659.89529}, {1860.31, 667.82762}};
+  const Fitted<PolyFit> g = FitPolynomial(h, neon, 3);
+  ASSERT_TRUE(g.fit) << g.refusal;
+  for (const LineResidual& r : g.fit->figures.lines) EXPECT_LT(std::fabs(r.px), 0.01) << r.pixel;
 }
 
 TEST(Identification, SurvivesExtraAndMissingPeaks) {
