@@ -75,7 +75,7 @@ void WarnCorrelated(std::span<const std::string_view> names, const std::vector<s
                            " cannot be told apart: the lines do not determine them");
       } else if (std::fabs(v) > 0.999) {
         warnings.push_back(std::string(names[a]) + " and " + std::string(names[b]) + " are correlated (r = " +
-                           Rounded(v, 6) + "): the lines cannot tell them apart");
+                           Rounded(v, 8) + "): the lines cannot tell them apart");
       }
     }
   }
