@@ -237,7 +237,7 @@ std::string LineProblem(std::span<const LinePair> lines, std::size_t needed, std
 }
 
 Fitted<ModelFit> FitModel(const PixelModel& nominal, std::span<const LinePair> lines, std::span<const FitParameter> free,
-                          std::optional<double> laser) {
+                          std::optional<double> laser, bool leaveOneOut) {
   Fitted<ModelFit> out;
   std::vector<FitParameter> params(free.begin(), free.end());
   std::sort(params.begin(), params.end());
@@ -356,7 +356,7 @@ Fitted<ModelFit> FitModel(const PixelModel& nominal, std::span<const LinePair> l
     figures.lines.push_back(r);
   }
   Problem others = problem;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  for (std::size_t i = 0; leaveOneOut && i < lines.size(); ++i) {
     others.offsets.clear();
     others.wavelengths.clear();
     for (std::size_t q = 0; q < lines.size(); ++q) {

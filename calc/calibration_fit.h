@@ -117,9 +117,11 @@ struct Fitted {
 std::string LineProblem(std::span<const LinePair> lines, std::size_t needed, std::string_view what);
 
 // nominal: the model to start from (and the values of the parameters not free); free: any of the
-// four, each once. laser: λ0 for the cm-1 residuals.
+// four, each once. laser: λ0 for the cm-1 residuals. leaveOneOut false skips the refits of the
+// leave-one-out figures (they are left 0), for a caller that wants the parameters alone.
 Fitted<ModelFit> FitModel(const PixelModel& nominal, std::span<const LinePair> lines,
-                          std::span<const FitParameter> free, std::optional<double> laser = std::nullopt);
+                          std::span<const FitParameter> free, std::optional<double> laser = std::nullopt,
+                          bool leaveOneOut = true);
 
 Fitted<PolyFit> FitPolynomial(int halfCount, std::span<const LinePair> lines, int degree,
                               std::optional<double> laser = std::nullopt);

@@ -182,7 +182,7 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
     std::vector<FitParameter> use(free.begin(), free.end());
     if (pairs.size() < use.size() + 1) use = {FitParameter::kTurn};
     if (pairs.size() < use.size() + 1) break;
-    const Fitted<ModelFit> fit = FitModel(nominal, pairs, use);
+    const Fitted<ModelFit> fit = FitModel(nominal, pairs, use, std::nullopt, false);
     if (!fit.fit) break;
     model = fit.fit->model;
     predicted = Predict(model, wavelengths, 0);

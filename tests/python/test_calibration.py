@@ -4,6 +4,7 @@ import json
 import math
 import pickle
 import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -134,3 +135,10 @@ def test_the_command_line_agrees(calc_binary):
         assert theirs[key] == value, key
     for key, column in c.residuals.items():
         assert [line[key] for line in theirs["lines"]] == [None if math.isnan(v) else v for v in column], key
+
+
+def test_the_comparison_in_docs_runs():
+    script = __file__.rsplit("/tests/", 1)[0] + "/docs/calibration_compare.py"
+    done = subprocess.run([sys.executable, script, "3"], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.count("| 0.3 |") == 2 and "11 neon lines" in done.stdout
