@@ -210,7 +210,10 @@ void Configure(CLI::App& app) {
   for (CLI::App* sub : app.get_subcommands(std::function<bool(CLI::App*)>())) {
     sub->allow_extras();
     for (CLI::Option* opt : sub->get_options()) {
-      if (opt->get_type_size_max() > 0) opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      // An option meant to be repeated (calibrate's --pair) says so with TakeAll and keeps it.
+      if (opt->get_type_size_max() > 0 && opt->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll) {
+        opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+      }
     }
   }
 }
@@ -337,7 +340,8 @@ std::string ExtrasProblem(CLI::App& app, CLI::App* sub) {
 // An option of the subcommand given more than once; empty when none is.
 std::string RepeatProblem(const CLI::App& sub) {
   for (const CLI::Option* opt : sub.get_options()) {
-    if (opt->get_type_size_max() > 0 && opt->count() > 1) {
+    if (opt->get_type_size_max() > 0 && opt->count() > 1 &&
+        opt->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll) {
       return Said(Msg::kGivenTwice, {{"{option}", opt->get_name()}, {"{n}", std::to_string(opt->count())}});
     }
   }

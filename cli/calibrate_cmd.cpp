@@ -14,6 +14,8 @@
 #include "calc/peaks.h"
 #include "calc/pixel_model.h"
 #include "cli/jsonwriter.h"
+#include "cli/labels.h"
+#include "cli/messages.h"
 
 namespace sorvane::cli {
 
@@ -33,13 +35,108 @@ const char* const kCalibrateHelp =
     "unmatched_peaks. csv: the lines with those columns. --table: the calibrated pixel table in the\n"
     "columns of sorvane-calc pixels (csv, or json rows).\n"
     "Exit status 1: the lines cannot make the calibration (too few, two at one pixel, no peak above\n"
-    "the noise, ...), with the reason.\n";
+    "the noise, ...), with the reason. The text output and these reasons are in English (the window\n"
+    "has no calibration page to take words from yet); messages of bad usage follow --lang.\n";
 
 namespace {
 
 constexpr std::array<Choice, 2> kFitRows{{{"model", static_cast<int>(FitKind::kModel)}, {"poly", static_cast<int>(FitKind::kPoly)}}};
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// The subcommand's own messages of bad usage, in the language of the run's messages.
+enum class Problem : int {
+  kNotALamp,  // {text}, {list}
+  kNotAPair,  // {text}
+  kNotAParameter,  // {text}, {list}
+  kNeedsLamp,  // {option}
+  kNeedsLines,
+  kPairsOrLamp,
+  kLampNeedsPeaks,  // {lamp}
+  kPeaksOrSpectrum,
+  kFreeIsModel,
+  kDegreeIsPoly,
+  kDegreeRange,  // {text}
+  kThreshold,  // {text}
+  kTolerance,  // {text}
+  kCannotOpen,  // {text}, {reason}
+  kInSpectrum,  // {file}, {problem}
+  kNotASpectrumLine,  // {n}, {text}
+  kPixelDoesNotFollow,  // {n}, {pixel}, {last}
+  kIntensityWithoutPixel,  // {n}
+  kIntensityNotFinite,  // {n}, {text}
+  kCannotRead,  // {reason}
+  kNoIntensities,
+  kNoPeak,  // {file}, {n}: a refusal (exit 1), not bad usage
+  kCount
+};
+
+struct ProblemRow {
+  Problem problem;
+  std::string_view zh;
+  std::string_view en;
+};
+
+constexpr std::array<ProblemRow, static_cast<std::size_t>(Problem::kCount)> kProblems{{
+    {Problem::kNotALamp, "{text} 不是定标灯; 灯有 {list}", "{text} is not a lamp; the lamps are {list}"},
+    {Problem::kNotAPair, "{text} 不是 PIXEL:NM (两个数)", "{text} is not PIXEL:NM, two numbers"},
+    {Problem::kNotAParameter, "{text} 不是可拟合的参数; 可用 {list}", "{text} is not a parameter; use {list}"},
+    {Problem::kNeedsLamp, "{option} 还需要 --lamp NAME: 这些峰是哪种灯的谱线",
+     "{option} needs --lamp NAME: which lamp's lines they are"},
+    {Problem::kNeedsLines, "calibrate 需要谱线: --pair PIXEL:NM, 或 --lamp 加 --peaks 或 --spectrum",
+     "calibrate needs lines: --pair PIXEL:NM, or --lamp with --peaks or --spectrum"},
+    {Problem::kPairsOrLamp, "--pair: 谱线请以像素:波长对或以 --lamp 的峰给出, 不能两者都给",
+     "--pair: give lines either as pairs or as a --lamp's peaks, not both"},
+    {Problem::kLampNeedsPeaks, "--lamp {lamp} 还需要 --peaks 或 --spectrum", "--lamp {lamp} needs --peaks or --spectrum"},
+    {Problem::kPeaksOrSpectrum, "--peaks: 请给出峰或给出找峰用的 --spectrum, 不能两者都给",
+     "--peaks: give the peaks or the --spectrum to find them in, not both"},
+    {Problem::kFreeIsModel, "--free: 多项式拟合没有物理参数; 请用 --degree",
+     "--free: the polynomial fit has no physical parameters; use --degree"},
+    {Problem::kDegreeIsPoly, "--degree: 只有多项式拟合 (--fit poly) 有次数",
+     "--degree: only the polynomial fit (--fit poly) has a degree"},
+    {Problem::kDegreeRange, "--degree: {text} 不在 1 到 5 之间", "--degree: {text} is not from 1 to 5"},
+    {Problem::kThreshold, "--threshold: {text} 不是从 0 起的噪声 sigma 倍数",
+     "--threshold: {text} is not a number of sigmas from 0 up"},
+    {Problem::kTolerance, "--tolerance: {text} 不是正的像素数", "--tolerance: {text} is not a positive number of pixels"},
+    {Problem::kCannotOpen, "--spectrum: 无法打开 {text}: {reason}", "--spectrum: cannot open {text}: {reason}"},
+    {Problem::kInSpectrum, "--spectrum {file}: {problem}", "--spectrum {file}: {problem}"},
+    {Problem::kNotASpectrumLine, "第 {n} 行: {text} 既不是一个强度, 也不是 像素,强度 两个数",
+     "line {n}: {text} is not one intensity or a pixel,intensity pair of numbers"},
+    {Problem::kPixelDoesNotFollow, "第 {n} 行: 像素 {pixel} 没有紧接像素 {last} (像素须逐一递增)",
+     "line {n}: pixel {pixel} does not follow pixel {last} (the pixels must run on by one)"},
+    {Problem::kIntensityWithoutPixel, "第 {n} 行: 像素,强度 行之后出现了没有像素的强度",
+     "line {n}: an intensity without its pixel after pixel,intensity rows"},
+    {Problem::kIntensityNotFinite, "第 {n} 行: 强度 {text} 不是有限的数", "line {n}: the intensity {text} is not finite"},
+    {Problem::kCannotRead, "无法读取: {reason}", "cannot read it: {reason}"},
+    {Problem::kNoIntensities, "其中没有强度", "it holds no intensities"},
+    {Problem::kNoPeak, "--spectrum {file}: 没有高出基线 {n} 倍噪声 sigma 的峰",
+     "--spectrum {file}: no peak stands {n} noise sigmas above the baseline"},
+}};
+
+constexpr bool InProblemOrder() {
+  for (std::size_t i = 0; i < kProblems.size(); ++i) {
+    if (static_cast<std::size_t>(kProblems[i].problem) != i) return false;
+  }
+  return true;
+}
+static_assert(InProblemOrder(), "kProblems rows must follow the order of Problem");
+
+std::string Said(Problem problem, std::initializer_list<std::pair<std::string_view, std::string_view>> fills = {}) {
+  const ProblemRow& row = kProblems[static_cast<std::size_t>(problem)];
+  std::string text(MessageLanguage() == Lang::kEn ? row.en : row.zh);
+  for (const auto& [key, value] : fills) text = Filled(text, key, value);
+  return text;
+}
+
+std::string LampList() {
+  std::vector<std::string_view> names;
+  for (const Lamp& l : Lamps()) names.push_back(l.name);
+  return ListOf(names);
+}
+
+std::string ParameterList() {
+  std::vector<std::string_view> names;
+  for (const FitParameterInfo& p : kFitParameters) names.push_back(p.name);
+  return ListOf(names);
+}
 
 std::vector<std::string> Split(std::string_view text, char by) {
   std::vector<std::string> out;
@@ -57,7 +154,7 @@ void Message(std::FILE* err, const std::string& text) { std::fprintf(err, "sorva
 
 int Usage(std::FILE* err, const std::string& text) {
   Message(err, text);
-  std::fprintf(err, "Run 'sorvane-calc calibrate --help' for more information.\n");
+  std::fprintf(err, "%s\n", cli::Said(Msg::kSeeHelp, {{"{command}", "sorvane-calc calibrate"}}).c_str());
   return 2;
 }
 
@@ -94,8 +191,7 @@ std::string ReadSpectrum(std::istream& in, Spectrum& s) {
     }
     if (!numbers) {
       if (!seenData && number == 1) continue;  // a header
-      return "line " + std::to_string(number) + ": " + Quoted(line) +
-             " is not one intensity or a pixel,intensity pair of numbers";
+      return Said(Problem::kNotASpectrumLine, {{"{n}", std::to_string(number)}, {"{text}", Echo(line)}});
     }
     seenData = true;
     if (values.size() == 2) {
@@ -103,22 +199,21 @@ std::string ReadSpectrum(std::istream& in, Spectrum& s) {
         std::string a, b;
         AppendShortest(a, values[0]);
         AppendShortest(b, *lastPixel);
-        return "line " + std::to_string(number) + ": pixel " + a + " does not follow pixel " + b +
-               " (the pixels must run on by one)";
+        return Said(Problem::kPixelDoesNotFollow, {{"{n}", std::to_string(number)}, {"{pixel}", a}, {"{last}", b}});
       }
       if (!lastPixel) s.firstPixel = values[0];
       lastPixel = values[0];
       s.intensity.push_back(values[1]);
     } else {
-      if (lastPixel) return "line " + std::to_string(number) + ": an intensity without its pixel after pixel,intensity rows";
+      if (lastPixel) return Said(Problem::kIntensityWithoutPixel, {{"{n}", std::to_string(number)}});
       s.intensity.push_back(values[0]);
     }
     if (!std::isfinite(s.intensity.back())) {
-      return "line " + std::to_string(number) + ": the intensity " + fields.back() + " is not finite";
+      return Said(Problem::kIntensityNotFinite, {{"{n}", std::to_string(number)}, {"{text}", Echo(fields.back())}});
     }
   }
-  if (in.bad()) return std::string("cannot read it: ") + std::strerror(errno);
-  if (s.intensity.empty()) return "it holds no intensities";
+  if (in.bad()) return Said(Problem::kCannotRead, {{"{reason}", std::strerror(errno)}});
+  if (s.intensity.empty()) return Said(Problem::kNoIntensities);
   return {};
 }
 
@@ -321,7 +416,7 @@ void WriteTable(const Calibration& c, const PageSetup& setup, Format format, Out
     } else {
       b += '\n';
     }
-    out.FlushIfFull();
+    if (!out.FlushIfFull()) return;  // the reader has gone: nothing more is written
   }
   if (format == Format::kJson) {
     json.EndArray();
@@ -337,7 +432,7 @@ void AddCalibrateOptions(CLI::App& app, CalibrateArgs& a) {
       ->type_name("NAME")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
-            return LampNamed(text) ? std::string() : Quoted(text) + " is not a lamp; the lamps are " + std::string(LampNameList());
+            return LampNamed(text) ? std::string() : Said(Problem::kNotALamp, {{"{text}", Echo(text)}, {"{list}", LampList()}});
           },
           ""));
   app.add_option("--spectrum", a.spectrum, "Measured lamp spectrum: one intensity per line, or pixel,intensity rows (- for stdin)")
@@ -345,23 +440,26 @@ void AddCalibrateOptions(CLI::App& app, CalibrateArgs& a) {
   app.add_option("--peaks", a.peaks, "Pixels of the lamp's peaks, from 1, comma-separated")->type_name("P1,P2,...");
   app.add_option("--pair", a.pairs, "A line at a pixel (from 1) of a known wavelength; repeat for each line")
       ->type_name("PIXEL:NM")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             const std::vector<std::string> parts = Split(text, ':');
             if (parts.size() == 2 && WholeTextToDouble(parts[0]) && WholeTextToDouble(parts[1])) return {};
-            return Quoted(text) + " is not PIXEL:NM, two numbers";
+            return Said(Problem::kNotAPair, {{"{text}", Echo(text)}});
           },
           ""));
   app.add_option("--fit", a.fit, "What is fitted: the instrument's physical model or a polynomial")
       ->type_name("model|poly")
-      ->check(OneOf(kFitRows, "a fit"))
+      ->check(OneOf(kFitRows, {"拟合方式", "a fit"}))
       ->capture_default_str();
   app.add_option("--free", a.free, "The model's free parameters, comma-separated [turn,focal]")
       ->type_name("turn,focal,tilt,shift")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             for (const std::string& name : Split(text, ',')) {
-              if (!FitParameterNamed(name)) return Quoted(name) + " is not a parameter; use turn, focal, tilt or shift";
+              if (!FitParameterNamed(name)) {
+                return Said(Problem::kNotAParameter, {{"{text}", Echo(name)}, {"{list}", ParameterList()}});
+              }
             }
             return {};
           },
@@ -377,25 +475,25 @@ int RunCalibrate(const CalibrateArgs& a, Format format, Output& out, std::FILE* 
   // Usage first.
   const bool lampGiven = a.lamp.has_value();
   if (!lampGiven && (a.peaks || a.spectrum)) {
-    return Usage(err, std::string(a.peaks ? "--peaks" : "--spectrum") + " needs --lamp NAME: which lamp's lines they are");
+    return Usage(err, Said(Problem::kNeedsLamp, {{"{option}", a.peaks ? "--peaks" : "--spectrum"}}));
   }
-  if (!lampGiven && a.pairs.empty()) return Usage(err, "calibrate needs lines: --pair PIXEL:NM, or --lamp with --peaks or --spectrum");
-  if (lampGiven && !a.pairs.empty()) return Usage(err, "--pair: give lines either as pairs or as a --lamp's peaks, not both");
-  if (lampGiven && !a.peaks && !a.spectrum) return Usage(err, "--lamp " + *a.lamp + " needs --peaks or --spectrum");
-  if (a.peaks && a.spectrum) return Usage(err, "--peaks: give the peaks or the --spectrum to find them in, not both");
+  if (!lampGiven && a.pairs.empty()) return Usage(err, Said(Problem::kNeedsLines));
+  if (lampGiven && !a.pairs.empty()) return Usage(err, Said(Problem::kPairsOrLamp));
+  if (lampGiven && !a.peaks && !a.spectrum) return Usage(err, Said(Problem::kLampNeedsPeaks, {{"{lamp}", *a.lamp}}));
+  if (a.peaks && a.spectrum) return Usage(err, Said(Problem::kPeaksOrSpectrum));
   const auto fit = static_cast<FitKind>(ChoiceValue(kFitRows, a.fit));
-  if (a.free && fit == FitKind::kPoly) return Usage(err, "--free: the polynomial fit has no physical parameters; use --degree");
-  if (a.degree && fit == FitKind::kModel) return Usage(err, "--degree: only the polynomial fit (--fit poly) has a degree");
+  if (a.free && fit == FitKind::kPoly) return Usage(err, Said(Problem::kFreeIsModel));
+  if (a.degree && fit == FitKind::kModel) return Usage(err, Said(Problem::kDegreeIsPoly));
   int degree = 3;
   if (a.degree) {
     degree = *WholeTextToInt(*a.degree);
-    if (degree < 1 || degree > 5) return Usage(err, "--degree: " + Quoted(*a.degree) + " is not from 1 to 5");
+    if (degree < 1 || degree > 5) return Usage(err, Said(Problem::kDegreeRange, {{"{text}", Echo(*a.degree)}}));
   }
   std::vector<double> peaks;
   if (a.peaks) {
     for (const std::string& p : Split(*a.peaks, ',')) {
       const std::optional<double> v = WholeTextToDouble(p);
-      if (!v) return Usage(err, "--peaks: " + Quoted(p) + " is not a number");
+      if (!v) return Usage(err, "--peaks: " + cli::Said(Msg::kNotANumber, {{"{text}", Echo(p)}}));
       peaks.push_back(*v);
     }
   }
@@ -403,14 +501,14 @@ int RunCalibrate(const CalibrateArgs& a, Format format, Output& out, std::FILE* 
   if (a.threshold) {
     threshold = *WholeTextToDouble(*a.threshold);
     if (!(threshold >= 0) || !std::isfinite(threshold)) {
-      return Usage(err, "--threshold: " + Quoted(*a.threshold) + " is not a number of sigmas from 0 up");
+      return Usage(err, Said(Problem::kThreshold, {{"{text}", Echo(*a.threshold)}}));
     }
   }
   double tolerance = kDefaultMatchTolerance;
   if (a.tolerance) {
     tolerance = *WholeTextToDouble(*a.tolerance);
     if (!(tolerance > 0) || !std::isfinite(tolerance)) {
-      return Usage(err, "--tolerance: " + Quoted(*a.tolerance) + " is not a positive number of pixels");
+      return Usage(err, Said(Problem::kTolerance, {{"{text}", Echo(*a.tolerance)}}));
     }
   }
   std::optional<PeakSearch> search;
@@ -421,14 +519,15 @@ int RunCalibrate(const CalibrateArgs& a, Format format, Output& out, std::FILE* 
       problem = ReadSpectrum(std::cin, s);
     } else {
       std::ifstream file(*a.spectrum);
-      if (!file) return Usage(err, "--spectrum: cannot open " + Quoted(*a.spectrum) + ": " + std::strerror(errno));
+      if (!file) {
+        return Usage(err, Said(Problem::kCannotOpen, {{"{text}", Echo(*a.spectrum)}, {"{reason}", std::strerror(errno)}}));
+      }
       problem = ReadSpectrum(file, s);
     }
-    if (!problem.empty()) return Usage(err, "--spectrum " + *a.spectrum + ": " + problem);
+    if (!problem.empty()) return Usage(err, Said(Problem::kInSpectrum, {{"{file}", *a.spectrum}, {"{problem}", problem}}));
     search = FindPeaks(s.intensity, threshold, s.firstPixel);
     if (search->peaks.empty()) {
-      Message(err, "--spectrum " + *a.spectrum + ": no peak stands " + (a.threshold ? *a.threshold : std::string("5")) +
-                       " noise sigmas above the baseline");
+      Message(err, Said(Problem::kNoPeak, {{"{file}", *a.spectrum}, {"{n}", a.threshold ? *a.threshold : std::string("5")}}));
       return 1;
     }
     for (const Peak& p : search->peaks) peaks.push_back(p.pixel);

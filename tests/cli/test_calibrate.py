@@ -127,32 +127,58 @@ def test_refusals(calc, args, message):
 def test_a_spectrum_without_peaks_is_refused(calc, workdir):
     path = workdir / "flat.txt"
     path.write_text("5\n" * 100)
-    r = calc("calibrate", *SETTING, "--lamp", "neon", "--spectrum", str(path))
+    r = calc("calibrate", *SETTING, "--lamp", "neon", "--spectrum", str(path), "--lang", "en")
     assert (r.status, r.out) == (1, "")
     assert r.err == f"sorvane-calc: --spectrum {path}: no peak stands 5 noise sigmas above the baseline\n"
+    r = calc("calibrate", *SETTING, "--lamp", "neon", "--spectrum", str(path), "--threshold", "8")
+    assert r.err == f"sorvane-calc: --spectrum {path}: 没有高出基线 8 倍噪声 sigma 的峰\n"
 
 
-@pytest.mark.parametrize("args, message", [
-    ([], "calibrate needs lines: --pair PIXEL:NM, or --lamp with --peaks or --spectrum"),
-    (["--lamp", "neon"], "--lamp neon needs --peaks or --spectrum"),
-    (["--lamp", "helium", "--peaks", "1"],
+LAMPS_ZH = "neon、argon、mercury-argon、krypton 或 xenon"
+
+
+@pytest.mark.parametrize("args, zh, en", [
+    ([], "calibrate 需要谱线: --pair PIXEL:NM, 或 --lamp 加 --peaks 或 --spectrum",
+     "calibrate needs lines: --pair PIXEL:NM, or --lamp with --peaks or --spectrum"),
+    (["--lamp", "neon"], "--lamp neon 还需要 --peaks 或 --spectrum", "--lamp neon needs --peaks or --spectrum"),
+    (["--lamp", "helium", "--peaks", "1"], '--lamp: "helium" 不是定标灯; 灯有 ' + LAMPS_ZH,
      '--lamp: "helium" is not a lamp; the lamps are neon, argon, mercury-argon, krypton or xenon'),
-    (["--pair", "100-600"], '--pair: "100-600" is not PIXEL:NM, two numbers'),
-    (["--pair", "900:nan"], '--pair: "900:nan" is not PIXEL:NM, two numbers'),
-    (["--peaks", "1,2"], "--peaks needs --lamp NAME: which lamp's lines they are"),
-    (["--lamp", "neon", "--peaks", "1,x"], '--peaks: "x" is not a number'),
-    (["--pair", "1:600", "--free", "turn,angle"], '--free: "angle" is not a parameter; use turn, focal, tilt or shift'),
-    (["--pair", "1:600", "--fit", "poly", "--degree", "7"], '--degree: "7" is not from 1 to 5'),
-    (["--pair", "1:600", "--degree", "2"], "--degree: only the polynomial fit (--fit poly) has a degree"),
+    (["--pair", "100-600"], '--pair: "100-600" 不是 PIXEL:NM (两个数)', '--pair: "100-600" is not PIXEL:NM, two numbers'),
+    (["--pair", "900:nan"], '--pair: "900:nan" 不是 PIXEL:NM (两个数)', '--pair: "900:nan" is not PIXEL:NM, two numbers'),
+    (["--peaks", "1,2"], "--peaks 还需要 --lamp NAME: 这些峰是哪种灯的谱线",
+     "--peaks needs --lamp NAME: which lamp's lines they are"),
+    (["--lamp", "neon", "--peaks", "1,x"], '--peaks: "x" 不是一个数', '--peaks: "x" is not a number'),
+    (["--pair", "1:600", "--free", "turn,angle"], '--free: "angle" 不是可拟合的参数; 可用 turn、focal、tilt 或 shift',
+     '--free: "angle" is not a parameter; use turn, focal, tilt or shift'),
+    (["--pair", "1:600", "--fit", "poly", "--degree", "7"], '--degree: "7" 不在 1 到 5 之间', '--degree: "7" is not from 1 to 5'),
+    (["--pair", "1:600", "--degree", "2"], "--degree: 只有多项式拟合 (--fit poly) 有次数",
+     "--degree: only the polynomial fit (--fit poly) has a degree"),
+    (["--pair", "1:600", "--fit", "spline"], '--fit: "spline" 不是有效的拟合方式; 可用 model 或 poly',
+     '--fit: "spline" is not a fit; use model or poly'),
     (["--lamp", "neon", "--spectrum", "/nonexistent/lamp.csv"],
+     '--spectrum: 无法打开 "/nonexistent/lamp.csv": No such file or directory',
      '--spectrum: cannot open "/nonexistent/lamp.csv": No such file or directory'),
+    (["--pair", "1:600", "--lamp", "neon", "--peaks", "5"], "--pair: 谱线请以像素:波长对或以 --lamp 的峰给出, 不能两者都给",
+     "--pair: give lines either as pairs or as a --lamp's peaks, not both"),
 ])
-def test_bad_usage(calc, args, message):
-    refused_usage(calc("calibrate", *args), message)
+def test_bad_usage(calc, args, zh, en):
+    for lang, message in (("zh", zh), ("en", en)):
+        r = calc("calibrate", *args, "--lang", lang)
+        refused_usage(r, message)
+        help_line = ("Run 'sorvane-calc calibrate --help' for more information." if lang == "en" else
+                     "运行 'sorvane-calc calibrate --help' 查看用法。")
+        assert r.err.splitlines()[1:] == [help_line], r.err
+
+
+def test_pairs_may_be_repeated_but_not_other_options(calc):
+    r = calc("calibrate", "--pair", "1:600", "--pair", "900:610", "--focal", "200", "--focal", "300", "--lang", "en")
+    refused_usage(r, "--focal is given 2 times; give it once")
 
 
 def test_a_line_that_is_not_numbers_is_named(calc, workdir):
     path = workdir / "bad.csv"
     path.write_text("pixel,intensity\n1,5\n2,five\n")
-    refused_usage(calc("calibrate", "--lamp", "neon", "--spectrum", str(path)),
+    refused_usage(calc("calibrate", "--lamp", "neon", "--spectrum", str(path), "--lang", "en"),
                   f'--spectrum {path}: line 3: "2,five" is not one intensity or a pixel,intensity pair of numbers')
+    refused_usage(calc("calibrate", "--lamp", "neon", "--spectrum", str(path)),
+                  f'--spectrum {path}: 第 3 行: "2,five" 既不是一个强度, 也不是 像素,强度 两个数')
