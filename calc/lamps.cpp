@@ -7,16 +7,22 @@ namespace {
 
 // Source: the NIST Atomic Spectra Database (ASD, version 5, https://physics.nist.gov/asd), lines
 // of the neutral atoms (the neon list also carries a few of Ne II), air wavelengths as the database
-// gives them from 200 to 2000 nm; taken on 2026-12-25 from compilations of its output, and kept
-// only where two compilations (or a compilation and the well-known published value) agree.
-// Mercury: the pencil-lamp wavelengths of Sansonetti, Salit and Reader, Appl. Opt. 35, 74 (1996),
-// which the database adopts, and 253.652 nm to the 0.001 nm every source agrees on.
-// Precision: each figure carries the digits written, no more: neon 0.00001 to 0.0001 nm (its
-// 721.32 and 980.886 0.01 and 0.001 nm), argon and krypton 0.0001 nm, xenon 0.0001 nm, mercury
-// 0.0001 nm (253.652: 0.001 nm).
+// gives them from 200 to 2000 nm, taken on 2026-12-25 from published compilations of its output:
+//   neon     one compilation with the database's intensities; the lines a second one also lists
+//            (most of those from 585 to 850 nm) agree with it to 0.00005 nm
+//   argon    two compilations that agree to 0.00005 nm; the intensities of 750 to 802 nm checked
+//            against a third, the others as the database's table has them
+//   mercury  the pencil-lamp wavelengths of Sansonetti, Salit and Reader, Appl. Opt. 35, 74
+//            (1996), which the database adopts (older tables give 546.0735, 576.9598 and 579.0663
+//            nm, up to 0.0015 nm less), and 253.652 nm to the 0.001 nm every source agrees on
+//   krypton, xenon  one compilation each, which the well-known values confirm to 0.0015 nm
+// Precision: each figure carries the digits its source gives, no more; the last digit is 0.00001
+// nm for most neon lines (721.32 and 980.886: 0.01 and 0.001 nm) and for xenon, 0.0001 nm for
+// argon, krypton and mercury (253.652: 0.001 nm). Where two sources disagreed beyond that, the
+// line was left out.
 // Intensity: the database's relative intensity, on its own scale for each element (comparable
 // within one element only), for neon and argon. Mercury, krypton and xenon carry 0: their
-// intensities were not taken, and identification then ranks their lines by wavelength alone.
+// intensities were not taken, and identification then ranks their lines by position alone.
 
 // Ne: intensity 50 or more, 500 nm and above (the neon glow lamp's lines).
 constexpr std::array<LampLine, 89> kNeon{{
@@ -65,9 +71,9 @@ constexpr std::array<LampLine, 17> kKrypton{{
 }};
 
 // Xe I.
-constexpr std::array<LampLine, 13> kXenon{{
-    {462.4276, 0}, {467.1226, 0}, {473.4152, 0}, {823.1634, 0}, {828.0116, 0}, {834.6822, 0}, {840.919, 0},
-    {881.9411, 0}, {895.2253, 0}, {904.5446, 0}, {916.2652, 0}, {979.9697, 0}, {992.319, 0},
+constexpr std::array<LampLine, 14> kXenon{{
+    {711.9614, 0},  {764.20124, 0}, {823.16305, 0}, {828.01113, 0}, {834.68112, 0}, {840.91843, 0}, {881.94029, 0},
+    {895.22468, 0}, {904.54415, 0}, {916.26396, 0}, {951.33743, 0}, {968.53175, 0}, {971.81586, 0}, {979.96964, 0},
 }};
 
 constexpr std::array<Lamp, 5> kLamps{{
