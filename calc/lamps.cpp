@@ -52,16 +52,21 @@ constexpr std::array<LampLine, 23> kArgon{{
     {912.2967, 35000}, {922.4499, 15000}, {965.7786, 25000},
 }};
 
-// Hg I, then the argon lines above (the lamp's fill gas).
-constexpr std::array<LampLine, 31> kMercuryArgon{{
-    {253.652, 0},      {404.6565, 0},     {407.7837, 0},     {434.7506, 0},     {435.8335, 0},
-    {546.075, 0},      {576.961, 0},      {579.067, 0},
-    {696.5431, 10000}, {706.7218, 10000}, {714.7042, 1000},  {727.2936, 2000},  {738.398, 10000},
-    {750.3869, 20000}, {751.4652, 15000}, {763.5106, 25000}, {772.3761, 15000}, {772.4207, 10000},
-    {794.8176, 20000}, {800.6157, 20000}, {801.4786, 25000}, {810.3693, 20000}, {811.5311, 35000},
-    {826.4522, 10000}, {840.821, 15000},  {842.4648, 20000}, {852.1442, 15000}, {866.7944, 4500},
-    {912.2967, 35000}, {922.4499, 15000}, {965.7786, 25000},
+// Hg I; the mercury-argon lamp adds its fill gas's lines, the argon ones above.
+constexpr std::array<LampLine, 8> kMercury{{
+    {253.652, 0}, {404.6565, 0}, {407.7837, 0}, {434.7506, 0}, {435.8335, 0}, {546.075, 0}, {576.961, 0}, {579.067, 0},
 }};
+
+// Two lamps' lines as one table in wavelength order.
+template <std::size_t A, std::size_t B>
+constexpr std::array<LampLine, A + B> Merged(const std::array<LampLine, A>& a, const std::array<LampLine, B>& b) {
+  std::array<LampLine, A + B> out{};
+  std::size_t i = 0, k = 0;
+  for (LampLine& l : out) l = (k == B || (i < A && a[i].wavelength < b[k].wavelength)) ? a[i++] : b[k++];
+  return out;
+}
+
+constexpr auto kMercuryArgon = Merged(kMercury, kArgon);
 
 // Kr I.
 constexpr std::array<LampLine, 17> kKrypton{{
