@@ -20,6 +20,7 @@
 #include "calc/pixel_model.h"
 #include "calc/setup.h"
 #include "python/arguments.h"
+#include "python/pixel_dict.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -223,42 +224,40 @@ py::dict Residuals(const PyCalibration& p) {
   return d;
 }
 
+// The pixel table's dict (its columns, dtypes and memory check) for the nominal geometry, with the
+// wavelength columns then written from the calibration.
 py::dict Table(const PyCalibration& p, std::optional<double> laser) {
   const PixelModel& m = p.c.request.nominal;
-  const int h = m.halfCount;
-  const std::size_t rows = h >= 1 ? 2 * static_cast<std::size_t>(h) : 0;
-  py::dict d;
-  std::vector<std::optional<Array>> cols;
-  for (const PixelColumnInfo& c : kPixelColumns) {
-    if (c.laserOnly && !laser) {
-      cols.emplace_back();
-      continue;
-    }
-    cols.emplace_back(Array(static_cast<py::ssize_t>(rows)));
-  }
-  std::vector<double*> out;
-  for (std::optional<Array>& a : cols) out.push_back(a ? a->mutable_data() : nullptr);
-  {
-    py::gil_scoped_release release;
-    for (std::size_t i = 0; i < rows; ++i) {
-      const double j = static_cast<double>(1 - h) + static_cast<double>(i);
-      const double w = p.c.Wavelength(j);
-      const double b = p.c.Dispersion(j);
-      const double values[] = {static_cast<double>(i) + 1, j, (m.pixelSize * j) * 0.001, w, 10000000 / w,
-                               laser ? 10000000 / *laser - 10000000 / w : kNaN, b, (10000000 * b) / (w * w)};
-      for (std::size_t c = 0; c < out.size(); ++c) {
-        if (out[c]) out[c][i] = values[c];
-      }
-    }
-  }
-  for (std::size_t c = 0; c < kPixelColumns.size(); ++c) {
-    if (!cols[c]) continue;
-    const std::string_view key = kPixelColumns[c].key;
-    if (kPixelColumns[c].integer) {
-      d[py::str(key.data(), key.size())] = cols[c]->attr("astype")("int64");
-    } else {
-      d[py::str(key.data(), key.size())] = *cols[c];
-    }
+  PixelTable t;
+  t.rows = m.halfCount >= 1 ? 2 * static_cast<std::size_t>(m.halfCount) : 0;
+  t.firstOffset = 1 - m.halfCount;
+  t.pixelSize = m.pixelSize;
+  t.focalLength = m.focalLength;
+  t.beta = m.beta;
+  t.sinAlpha = std::sin(m.alpha);
+  t.k = m.k;
+  t.laser = laser;
+  py::dict d = PixelTableDict(t);
+  const auto column = [&](PixelColumn c) -> double* {
+    const std::string_view key = InfoOf(c).key;
+    const py::str name(key.data(), key.size());
+    return d.contains(name) ? py::array_t<double>(d[name]).mutable_data() : nullptr;
+  };
+  double* wavelength = column(PixelColumn::kWavelength);
+  double* wavenumber = column(PixelColumn::kWavenumber);
+  double* shift = column(PixelColumn::kShift);
+  double* bandwidth = column(PixelColumn::kBandwidthNm);
+  double* bandwidthCm1 = column(PixelColumn::kBandwidthCm1);
+  py::gil_scoped_release release;
+  for (std::size_t i = 0; i < t.rows; ++i) {
+    const double j = static_cast<double>(t.firstOffset) + static_cast<double>(i);
+    const double w = p.c.Wavelength(j);
+    const double b = p.c.Dispersion(j);
+    wavelength[i] = w;
+    wavenumber[i] = 10000000 / w;
+    if (shift) shift[i] = 10000000 / *laser - 10000000 / w;
+    bandwidth[i] = b;
+    bandwidthCm1[i] = (10000000 * b) / (w * w);
   }
   return d;
 }

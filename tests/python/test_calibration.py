@@ -1,5 +1,7 @@
 """sorvane.lamp_lines, find_peaks and calibrate: synthetic lamps through the module, and the same
 calibration through sorvane-calc."""
+import csv
+import io
 import json
 import math
 import pickle
@@ -142,3 +144,20 @@ def test_the_comparison_in_docs_runs():
     done = subprocess.run([sys.executable, script, "3"], capture_output=True, text=True, timeout=120)
     assert done.returncode == 0, done.stderr
     assert done.stdout.count("| 0.3 |") == 2 and "11 neon lines" in done.stdout
+
+
+def test_the_calibrated_table_agrees_with_the_command_line(calc_binary):
+    pairs = [(100.0, 640.2248), (700.5, 650.65281), (1300.25, 659.89529), (1800.0, 667.82762)]
+    args = ["calibrate", "--table", "--format", "csv", "--model", "Vorsa-500", "--center", "650", "--laser", "600"]
+    for p, w in pairs:
+        args += ["--pair", f"{p!r}:{w!r}"]
+    done = subprocess.run([calc_binary, *args], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    rows = list(csv.reader(io.StringIO(done.stdout)))
+    c = sorvane.calibrate([p for p, _ in pairs], [w for _, w in pairs], **SETTING, laser=600.0)
+    ours = c.table(laser=600.0)
+    assert rows[0] == list(ours) and len(rows) - 1 == len(ours["pixel"])
+    assert np.array_equal(ours["wavelength_nm"], c.wavelength(ours["pixel"].astype(float)))
+    for i, name in enumerate(rows[0]):
+        theirs = np.array([float(r[i]) for r in rows[1:]])
+        assert np.array_equal(theirs, ours[name]), name
