@@ -3,7 +3,9 @@
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 #include "calc/numtext.h"
@@ -15,6 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The reported unit per internal one: degrees for the two angles (solved in radians), 1 else.
+double UnitScale(FitParameter p) { return p == FitParameter::kTurn || p == FitParameter::kTilt ? kDegree : 1; }
 
 std::string Number(double v) {
   std::string s;
@@ -311,8 +316,7 @@ Fitted<ModelFit> FitModel(const PixelModel& nominal, std::span<const LinePair> l
     const Physical g = Gradient(fit.model, j);
     for (Eigen::Index c = 0; c < k; ++c) {
       const FitParameter which = params[static_cast<std::size_t>(c)];
-      const bool angle = which == FitParameter::kTurn || which == FitParameter::kTilt;
-      jac(i, c) = g[static_cast<std::size_t>(which)] * (angle ? kDegree : 1);
+      jac(i, c) = g[static_cast<std::size_t>(which)] * UnitScale(which);
     }
     const double r = ModelWavelength(fit.model, j) - problem.wavelengths[static_cast<std::size_t>(i)];
     rss += r * r;
@@ -322,14 +326,14 @@ Fitted<ModelFit> FitModel(const PixelModel& nominal, std::span<const LinePair> l
   for (Eigen::Index c = 0; c < k; ++c) {
     const FitParameter which = params[static_cast<std::size_t>(c)];
     const auto at = static_cast<std::size_t>(which);
-    const bool angle = which == FitParameter::kTurn || which == FitParameter::kTilt;
-    fit.values.push_back(angle ? p[at] / kDegree : p[at]);
+    const double scale = UnitScale(which);
+    fit.values.push_back(p[at] / scale);
     const Transform& t = problem.transforms[at];
     const bool onBound = t.bounded && std::fabs(std::fabs(p[at] - t.centre) - t.half) <= 1e-6 * t.half;
     fit.onBound.push_back(onBound);
     names.push_back(NameOf(which));
     if (onBound) {
-      const double bound = angle ? (p[at] > t.centre ? t.half : -t.half) / kDegree : (p[at] > t.centre ? t.centre + t.half : t.centre - t.half);
+      const double bound = (p[at] > t.centre ? t.centre + t.half : t.centre - t.half) / scale;
       figures.warnings.push_back(std::string(NameOf(which)) + " ended on its bound (" + Rounded(bound, 6) + " " +
                                  std::string(kFitParameters[at].unit) + "): the lines pull it further than is physical");
     }
