@@ -321,6 +321,22 @@ TEST(Calibrate, Refusals) {
   lamp.peaks = {1, 2, 3};
   cases.push_back({"unknown lamp", lamp,
                    "unknown lamp \"helium\"; the lamps are neon, argon, mercury-argon, krypton or xenon"});
+  cases.push_back({"one wavelength twice", pairs({{100, 590}, {900, 590}, {1500, 610}}),
+                   "lines 1 and 2 both have the wavelength 590 nm at different pixels"});
+  CalibrationRequest many = lamp;
+  many.lamp = "neon";
+  many.peaks.assign(5001, 0);
+  for (std::size_t i = 0; i < many.peaks.size(); ++i) many.peaks[i] = 0.3 * static_cast<double>(i);
+  cases.push_back({"too many peaks", many,
+                   "5001 peaks are too many to identify lines in (at most 5000): raise the peak threshold"});
+  CalibrationRequest none = lamp;
+  none.lamp = "neon";
+  none.peaks.clear();
+  cases.push_back({"no peaks", none, "no peaks were given to identify the neon lines in"});
+  CalibrationRequest elsewhere = lamp;
+  elsewhere.lamp = "xenon";
+  elsewhere.nominal = Make(1, 0, 300).nominal;
+  cases.push_back({"no line on the detector", elsewhere, "no xenon line falls on the detector at this setting"});
   CalibrationRequest poly = pairs({{100, 590}, {900, 600}, {1500, 610}, {1800, 615}});
   poly.fit = FitKind::kPoly;
   poly.degree = 3;
