@@ -90,6 +90,11 @@ def test_peaks_csv_and_poly(calc):
     assert list(rows[0]) == ["wavelength_nm", "intensity", "pixel", "predicted_pixel", "fitted_nm", "residual_nm",
                              "residual_px", "residual_cm1", "loo_residual_nm", "loo_residual_px"]
     assert [float(row["wavelength_nm"]) for row in rows if row["pixel"]] == lines
+    vacuum = calc("calibrate", "--format", "csv", *SETTING, "--lamp", "neon", "--peaks", peaks, "--vacuum")
+    matched = [float(row["wavelength_nm"]) for row in csv.DictReader(io.StringIO(vacuum.out)) if row["pixel"]]
+    assert len(matched) == len(lines)
+    for v, a in zip(matched, lines):
+        assert 0.17 < v - a < 0.19, (v, a)  # standard air's index at 650 nm is 1.000276
     poly = calc("calibrate", "--format", "json", *SETTING, "--lamp", "neon", "--peaks", peaks, "--fit", "poly",
                 "--degree", "2").json()
     assert poly["fit"] == "poly" and poly["degree"] == 2 and poly["parameter_names"] == ["c0", "c1", "c2"]
