@@ -96,7 +96,7 @@ std::vector<Param> InstrumentKeywords() {
           Number("slit", None)};
 }
 
-SpectrometerInput ReadInstrument(const Arguments& a) {
+SpectrometerInput ReadInstrument(const Arguments& a, std::string_view pixelCount) {
   const auto number = [&](std::string_view name) { return a.Has(name) ? a.OptionalNumber(name) : std::nullopt; };
   const auto integer = [&](std::string_view name) { return a.Has(name) ? a.OptionalInt(name) : std::nullopt; };
   const int modelRow = ModelRow(a);
@@ -110,7 +110,7 @@ SpectrometerInput ReadInstrument(const Arguments& a) {
   o.centerWavelength = number("center");
   o.focalLength = number("focal");
   o.pixelSize = number("pixel_size");
-  o.pixelCount = integer("pixels");
+  o.pixelCount = integer(pixelCount);
   o.slitWidth = number("slit");
   return *PageInput(modelRow, ccdRow, o);  // the rows are valid ones
 }

@@ -43,8 +43,9 @@ std::vector<Param> InstrumentPositional();
 // density, alpha, beta, angle_unit, order, center, focal, pixel_size, pixels, slit: each
 // replaces one box of the page (None keeps the loaded value). Trim with Without().
 std::vector<Param> InstrumentKeywords();
-// The input those give; a keyword the signature left out counts as None.
-SpectrometerInput ReadInstrument(const Arguments& a);
+// The input those give; a keyword the signature left out counts as None. pixelCount: the keyword
+// the pixel count is read from (calibrate's own `pixels` are its lines').
+SpectrometerInput ReadInstrument(const Arguments& a, std::string_view pixelCount = "pixels");
 Calculation Calculate(const SpectrometerInput& input);
 
 }  // namespace sorvane::python

@@ -8,11 +8,13 @@
 #   sorvane.Plan
 #   sorvane.PlanTarget
 #   sorvane.PlanWindow
+#   sorvane.Calibration
 #   sorvane.Coverage.__init__  (a class without a constructor has pybind11's (*args, **kwargs) one)
 #   sorvane.SpectrometerResult.__init__
 #   sorvane.Plan.__init__
 #   sorvane.PlanTarget.__init__
 #   sorvane.PlanWindow.__init__
+#   sorvane.Calibration.__init__
 # The TypedDicts below exist for type checkers only, hence their private names.
 from typing import Dict, List, Optional, Sequence, Tuple, TypedDict, Union
 
@@ -243,3 +245,66 @@ def plan(
     pixels: Optional[int] = None,
     slit: Optional[float] = None,
 ) -> Plan: ...
+
+_FloatArray = numpy.typing.NDArray[numpy.float64]
+
+class Calibration:
+    def wavelength(self, pixels: numpy.typing.ArrayLike) -> _FloatArray: ...
+    def pixel(self, wavelengths: numpy.typing.ArrayLike) -> _FloatArray: ...
+    def table(self, laser: Optional[float] = None) -> _PixelTable: ...
+    @property
+    def fit(self) -> str: ...
+    @property
+    def parameters(self) -> Dict[str, float]: ...
+    @property
+    def errors(self) -> Dict[str, Optional[float]]: ...
+    @property
+    def correlation(self) -> _FloatArray: ...
+    @property
+    def warnings(self) -> List[str]: ...
+    @property
+    def residuals(self) -> Dict[str, _FloatArray]: ...
+    @property
+    def rms(self) -> float: ...
+    @property
+    def loo_rms(self) -> float: ...
+    @property
+    def figures(self) -> Dict[str, Optional[float]]: ...
+    @property
+    def unmatched_peaks(self) -> _FloatArray: ...
+    def __copy__(self) -> Self: ...
+    def __deepcopy__(self, memo: object) -> Self: ...
+
+class _Peaks(TypedDict):
+    pixel: _FloatArray
+    height: _FloatArray
+    width: _FloatArray
+    baseline: float
+    noise: float
+
+def lamp_lines(name: str, *, vacuum: bool = False) -> Tuple[_FloatArray, _FloatArray]: ...
+def find_peaks(intensity: Sequence[float], threshold: Optional[float] = None) -> _Peaks: ...
+def calibrate(
+    pixels: Sequence[float],
+    wavelengths: Optional[Sequence[float]] = None,
+    *,
+    lamp: Optional[str] = None,
+    model: str = "Vorsa-200",
+    ccd: str = "Tavric 2000",
+    density: Optional[float] = None,
+    alpha: Optional[float] = None,
+    beta: Optional[float] = None,
+    angle_unit: str = "deg",
+    order: Optional[int] = None,
+    center: Optional[float] = None,
+    focal: Optional[float] = None,
+    pixel_size: Optional[float] = None,
+    slit: Optional[float] = None,
+    pixel_count: Optional[int] = None,
+    laser: Optional[float] = None,
+    fit: str = "model",
+    free: Sequence[str] = ("turn", "focal"),
+    degree: int = 3,
+    vacuum: bool = False,
+    tolerance: float = 3.0,
+) -> Calibration: ...

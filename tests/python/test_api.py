@@ -92,7 +92,7 @@ def test_stubtest_finds_only_what_pybind11_causes(tmp_path):
                           "--mypy-config-file", str(config)],
                          cwd=tmp_path, env=env, capture_output=True, text=True, timeout=600)
     assert run.returncode == 0, run.stdout + run.stderr
-    assert len(stubtest_allowlist()) == 10
+    assert len(stubtest_allowlist()) == 12
 
 
 def test_a_type_checker_sees_each_columns_dtype(tmp_path):

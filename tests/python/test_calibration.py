@@ -1,5 +1,6 @@
 """sorvane.lamp_lines, find_peaks and calibrate: synthetic lamps through the module, and the same
 calibration through sorvane-calc."""
+import copy
 import csv
 import io
 import json
@@ -94,29 +95,52 @@ def test_poly_fit():
 
 def test_pickle_and_equality():
     c = sorvane.calibrate([100.0, 900, 1700], [640.2248, 650.65281, 667.82762], **SETTING, laser=532.0)
-    d = pickle.loads(pickle.dumps(c))
-    assert d == c and d.parameters == c.parameters and d.rms == c.rms
+    for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+        d = pickle.loads(pickle.dumps(c, protocol))
+        assert d == c and hash(d) == hash(c) and d.parameters == c.parameters and d.rms == c.rms, protocol
+    assert copy.copy(c) == c and copy.deepcopy(c) == c
+    state = c.__getstate__()
+    with pytest.raises(ValueError, match="not a pickled Calibration of this version"):
+        sorvane.Calibration.__new__(sorvane.Calibration).__setstate__((state[0] + 1, state[1]))
     assert "residual_cm1" in d.residuals
     assert c != sorvane.calibrate([100.0, 900, 1700], [640.2248, 650.65281, 667.82762], **SETTING)
 
 
-@pytest.mark.parametrize("call, message", [
-    (lambda: sorvane.calibrate([1.0, 2.0], [500.0, 501.0], free=("turn", "focal", "tilt")),
-     "fitting turn, focal, tilt needs at least 4 lines (one more than it fits); 2 were given"),
-    (lambda: sorvane.calibrate([5.0, 5.0, 9.0], [500.0, 501.0, 502.0]),
-     "lines 1 and 2 are both at pixel 5: one pixel has one wavelength"),
-    (lambda: sorvane.calibrate([5.0, 6.0, 9.0], [500.0, math.inf, 502.0]), "line 2: the wavelength inf is not finite"),
-    (lambda: sorvane.calibrate([5.0, 6.0], lamp="helium"), "unknown lamp 'helium'; use 'neon', 'argon'"),
-    (lambda: sorvane.calibrate([5.0, 6.0]), "wavelengths: needed unless a lamp is given"),
-    (lambda: sorvane.calibrate([5.0, 6.0], [500.0]), "wavelengths: 1 given for 2 pixels"),
-    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], free=("angle",)), "free: unknown parameter 'angle'"),
-    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], fit="spline"), "unknown fit 'spline'"),
-    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], degree=6), "degree must be an integer from 1 to 5, not 6"),
-    (lambda: sorvane.lamp_lines("Neon"), "unknown lamp 'Neon'"),
-    (lambda: sorvane.find_peaks([1.0, math.nan]), "intensity[1] is not finite: nan"),
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: sorvane.calibrate([1.0, 2.0], [500.0, 501.0], free=("turn", "focal", "tilt")), ValueError,
+     "calibrate(): fitting turn, focal, tilt needs at least 4 lines (one more than it fits); 2 were given"),
+    (lambda: sorvane.calibrate([5.0, 5.0, 9.0], [500.0, 501.0, 502.0]), ValueError,
+     "calibrate(): lines 1 and 2 are both at pixel 5: one pixel has one wavelength"),
+    (lambda: sorvane.calibrate([5.0, 6.0, 9.0], [500.0, math.inf, 502.0]), ValueError,
+     "calibrate(): line 2: the wavelength inf is not finite"),
+    (lambda: sorvane.calibrate([5.0, 6.0], lamp="helium"), ValueError,
+     "calibrate(): unknown lamp 'helium'; use 'neon', 'argon', 'mercury-argon', 'krypton', 'xenon'"),
+    (lambda: sorvane.calibrate([5.0, 6.0]), ValueError, "calibrate(): wavelengths are needed unless a lamp is given"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [500.0]), ValueError,
+     "calibrate(): wavelengths must be one per pixel: 1 for 2 pixels"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], lamp="neon"), ValueError,
+     "calibrate(): wavelengths must be None with a lamp"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], free=("angle",)), ValueError,
+     "calibrate(): unknown free parameter 'angle'; use 'turn', 'focal', 'tilt', 'shift'"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], fit="spline"), ValueError,
+     "calibrate(): unknown fit 'spline'; use 'model', 'poly'"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], degree=6), ValueError,
+     "calibrate(): degree must be an integer from 1 to 5, not 6"),
+    (lambda: sorvane.calibrate([5.0, 6.0], [1.0, 2.0], tolerance=0), ValueError,
+     "calibrate(): tolerance must be a positive number of pixels, not 0.0"),
+    (lambda: sorvane.calibrate("12", [1.0, 2.0]), TypeError, "calibrate(): pixels must be"),
+    (lambda: sorvane.calibrate([1.0, 2.0], [1.0, 2.0], pixels=3), TypeError, "calibrate() got multiple values"),
+    (lambda: sorvane.calibrate([1.0, 2.0], [1.0, 2.0], pixel_count=-1), ValueError,
+     "calibrate(): pixel_count must be an integer from 0 to 2147483647, not -1"),
+    (lambda: sorvane.lamp_lines("Neon"), ValueError, "lamp_lines(): unknown name 'Neon'"),
+    (lambda: sorvane.find_peaks([1.0, math.nan]), ValueError, "find_peaks(): intensity[1] is not finite: nan"),
+    (lambda: sorvane.find_peaks([1.0, 2.0], threshold=-1), ValueError,
+     "find_peaks(): threshold must be a number of sigmas from 0 up, not -1.0"),
+    (lambda: sorvane.calibrate([1.0, 2.0], [600.0, 601.0]).wavelength("x"), TypeError,
+     "Calibration.wavelength(): pixels must be a number or an array of numbers"),
 ])
-def test_refusals(call, message):
-    with pytest.raises(ValueError) as e:
+def test_refusals(call, error, message):
+    with pytest.raises(error) as e:
         call()
     assert str(e.value).startswith(message), str(e.value)
 

@@ -73,7 +73,7 @@ def test_different_values_are_unequal():
 
 
 @pytest.mark.parametrize("state", [None, (), (1,), (2, ()), (1, ()), (1, "x"), (0, (1, 2)), (1, None), (10 ** 30, ())])
-@pytest.mark.parametrize("cls", [sorvane.SpectrometerResult, sorvane.Coverage])
+@pytest.mark.parametrize("cls", [sorvane.SpectrometerResult, sorvane.Coverage, sorvane.Calibration])
 def test_a_foreign_state_is_refused_not_read(cls, state):
     with pytest.raises((ValueError, TypeError), match="not a pickled|incompatible"):
         cls.__new__(cls).__setstate__(state)
