@@ -125,6 +125,7 @@ std::vector<CalibrationRow> CalibrationRows(const Calibration& c) {
     }
     row.intensity = m.intensity;
     row.predicted = m.predicted;
+    row.blendedWith = m.blendedWith;
     rows.push_back(row);
   }
   return rows;

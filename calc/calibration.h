@@ -66,6 +66,7 @@ struct CalibrationRow {
   std::optional<double> residualCm1;  // with a laser
   std::optional<double> looNm;
   std::optional<double> looPx;
+  std::optional<double> blendedWith;  // with a lamp: the line it blends with, nm (so unmatched)
 };
 
 std::vector<CalibrationRow> CalibrationRows(const Calibration& calibration);
@@ -77,7 +78,7 @@ struct CalibrationColumn {
   std::optional<double> CalibrationRow::*member;  // null for the wavelength, which every row has
   bool laserOnly;
 };
-inline constexpr std::array<CalibrationColumn, 10> kCalibrationColumns{{
+inline constexpr std::array<CalibrationColumn, 11> kCalibrationColumns{{
     {"wavelength_nm", nullptr, false},
     {"intensity", &CalibrationRow::intensity, false},
     {"pixel", &CalibrationRow::pixel, false},
@@ -88,6 +89,7 @@ inline constexpr std::array<CalibrationColumn, 10> kCalibrationColumns{{
     {"residual_cm1", &CalibrationRow::residualCm1, true},
     {"loo_residual_nm", &CalibrationRow::looNm, false},
     {"loo_residual_px", &CalibrationRow::looPx, false},
+    {"blended_with_nm", &CalibrationRow::blendedWith, false},
 }};
 
 inline std::optional<double> ColumnValue(const CalibrationRow& row, const CalibrationColumn& column) {

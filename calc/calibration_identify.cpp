@@ -57,18 +57,49 @@ Score ScoreShift(const std::vector<double>& predicted, const std::vector<double>
   return s;
 }
 
-// Matches each line at predicted[i] (pixels, NaN: not on the detector) to the nearest peak within
-// tolerance, one to one, closest pairs first. Returns per line the position in sorted, or npos.
-std::vector<std::size_t> Match(const std::vector<double>& predicted, const Sorted& peaks, double tolerance) {
+// For each line, the line it blends with: another whose predicted pixel lies within tolerance of
+// its own, unless it is at least ten times brighter than that one (both intensities known), when
+// it dominates their common peak. Empty for a line with no such neighbour.
+std::vector<std::optional<std::size_t>> Blends(const std::vector<double>& predicted,
+                                               const std::vector<double>& intensity, double tolerance) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < predicted.size(); ++i) {
+    if (std::isfinite(predicted[i])) order.push_back(i);
+  }
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return predicted[a] < predicted[b]; });
+  std::vector<std::optional<std::size_t>> out(predicted.size());
+  const auto dominates = [&](std::size_t a, std::size_t b) {
+    return intensity[a] > 0 && intensity[b] > 0 && intensity[a] >= 10 * intensity[b];
+  };
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const std::size_t i = order[at];
+    std::optional<std::size_t> nearest;
+    for (std::size_t k : {at - 1, at + 1}) {  // at - 1 wraps for at = 0 and fails the bound
+      if (k >= order.size()) continue;
+      const std::size_t j = order[k];
+      if (std::fabs(predicted[j] - predicted[i]) > tolerance || dominates(i, j)) continue;
+      if (!nearest || std::fabs(predicted[j] - predicted[i]) < std::fabs(predicted[*nearest] - predicted[i])) nearest = j;
+    }
+    out[i] = nearest;
+  }
+  return out;
+}
+
+// Matches each line at predicted[i] (pixels, NaN: not on the detector) that blends with no other
+// to the nearest peak within tolerance, one to one, closest pairs first. Returns per line the
+// position in sorted, or npos.
+std::vector<std::size_t> Match(const std::vector<double>& predicted, const std::vector<double>& intensity,
+                               const Sorted& peaks, double tolerance) {
   constexpr std::size_t none = static_cast<std::size_t>(-1);
   struct Candidate {
     double distance;
     std::size_t line;
     std::size_t peak;
   };
+  const std::vector<std::optional<std::size_t>> blends = Blends(predicted, intensity, tolerance);
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < predicted.size(); ++i) {
-    if (!std::isfinite(predicted[i]) || peaks.at.empty()) continue;
+    if (!std::isfinite(predicted[i]) || peaks.at.empty() || blends[i]) continue;
     const std::size_t p = Nearest(peaks.at, predicted[i]);
     const double d = std::fabs(peaks.at[p] - predicted[i]);
     if (d <= tolerance) candidates.push_back({d, i, p});
@@ -116,8 +147,11 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
   constexpr std::size_t none = static_cast<std::size_t>(-1);
   Identification out;
   const Sorted sorted = SortPeaks(peaks);
-  std::vector<double> wavelengths;
-  for (const LampLine& l : lampLines) wavelengths.push_back(l.wavelength);
+  std::vector<double> wavelengths, intensities;
+  for (const LampLine& l : lampLines) {
+    wavelengths.push_back(l.wavelength);
+    intensities.push_back(l.intensity);
+  }
   const double search = std::max(static_cast<double>(nominal.pixelCount) / 10, tolerance);
 
   // The spectrum's shift and stretch: for each stretch s (the dispersion off by up to 15 %, in
@@ -172,7 +206,7 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
   for (double& x : predicted) x = centre + bestStretch * (x - centre) + bestShift;
 
   PixelModel model = nominal;
-  std::vector<std::size_t> matched = Match(predicted, sorted, tolerance);
+  std::vector<std::size_t> matched = Match(predicted, intensities, sorted, tolerance);
   for (int round = 1; round <= 8; ++round) {
     out.rounds = round;
     std::vector<LinePair> pairs;
@@ -186,13 +220,14 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
     if (!fit.fit) break;
     model = fit.fit->model;
     predicted = Predict(model, wavelengths, 0);
-    std::vector<std::size_t> again = Match(predicted, sorted, tolerance);
+    std::vector<std::size_t> again = Match(predicted, intensities, sorted, tolerance);
     if (again == matched) break;
     matched = std::move(again);
   }
 
   // The lines the last model puts on the detector, matched or not.
   predicted = Predict(model, wavelengths, 0);
+  const std::vector<std::optional<std::size_t>> blends = Blends(predicted, intensities, tolerance);
   std::vector<bool> claimed(sorted.at.size(), false);
   for (std::size_t i = 0; i < lampLines.size(); ++i) {
     if (!std::isfinite(predicted[i])) continue;
@@ -201,6 +236,7 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
     m.intensity = lampLines[i].intensity;
     m.predicted = predicted[i];
     m.pixel = kNaN;
+    if (blends[i]) m.blendedWith = wavelengths[*blends[i]];
     if (i < matched.size() && matched[i] != none) {
       m.peak = sorted.index[matched[i]];
       m.pixel = sorted.at[matched[i]];

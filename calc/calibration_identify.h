@@ -10,7 +10,8 @@
 // scored by how many lines then have a peak within the tolerance (ties: the smaller sum of
 // distances), and the best shift and stretch win. Lines
 // are then matched to the nearest peak within the tolerance, one line to one peak, the closest
-// pairs first; the matches are fitted (the chosen free parameters, or the turn alone while there
+// pairs first, leaving out lines that blend (two lines predicted within the tolerance of each
+// other, unless one is ten times brighter); the matches are fitted (the chosen free parameters, or the turn alone while there
 // are too few matches for them), the lines predicted again from the fit and matched again, until
 // the matches stop changing (at most eight rounds). Peaks no line claims (ghosts, second order,
 // another element) and lines with no peak near them (too weak, blended) are listed and do not
@@ -35,6 +36,9 @@ struct LineMatch {
   double predicted = 0;  // the pixel (from 1) where the last fit puts the line
   std::optional<std::size_t> peak;  // index into the peaks given; none: unmatched
   double pixel = 0;  // that peak's pixel; NaN when unmatched
+  // The lamp line whose pixel lies within the tolerance of this one's (nm): their peaks cannot be
+  // told apart, so neither is matched (unless one is ten times the other's intensity).
+  std::optional<double> blendedWith;
 };
 
 struct Identification {

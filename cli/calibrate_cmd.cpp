@@ -31,7 +31,8 @@ const char* const kCalibrateHelp =
     "json: fit, parameters and errors (by name), correlation (rows in the order of parameter_names),\n"
     "warnings, rms_nm, rms_px, rms_cm1 (with --laser), loo_rms_nm, loo_rms_px, lines (one object per\n"
     "line: wavelength_nm, intensity, pixel, predicted_pixel, fitted_nm, residual_nm, residual_px,\n"
-    "residual_cm1, loo_residual_nm, loo_residual_px; a lamp line that matched no peak has pixel null),\n"
+    "residual_cm1, loo_residual_nm, loo_residual_px, blended_with_nm; a lamp line that matched no peak\n"
+    "has pixel null, and blended_with_nm names the line whose peak it cannot be told from),\n"
     "unmatched_peaks. csv: the lines with those columns. --table: the calibrated pixel table in the\n"
     "columns of sorvane-calc pixels (csv, or json rows).\n"
     "Exit status 1: the lines cannot make the calibration (too few, two at one pixel, no peak above\n"
@@ -349,7 +350,12 @@ void WriteText(const Calibration& c, std::string& out) {
     Fixed(out, row.fitted, 12);
     Fixed(out, row.residualNm, 11);
     Fixed(out, row.residualPx, 11);
-    if (!row.pixel) out += "  no peak within tolerance";
+    if (row.blendedWith) {
+      std::snprintf(buf, sizeof buf, "  blended with %.4f", *row.blendedWith);
+      out += buf;
+    } else if (!row.pixel) {
+      out += "  no peak within tolerance";
+    }
     out += '\n';
   }
   if (c.identification && !c.identification->unmatchedPeaks.empty()) {

@@ -262,6 +262,29 @@ TEST(Identification, SurvivesExtraAndMissingPeaks) {
   EXPECT_LT(c.fit->Figures().rmsPx, 1e-6);
 }
 
+TEST(Identification, LinesThatBlendAreLeftUnmatchedUnlessOneDominates) {
+  const PixelModel m = Make(1, 0, 600).nominal;
+  // Five lines across the detector; the second is 1.5 px from the first.
+  std::vector<double> pixels{300, 301.5, 800, 1300, 1700};
+  for (double intensityA : {100.0, 5000.0}) {
+    std::vector<LampLine> lines;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      lines.push_back({ModelWavelength(m, OffsetOfPixel(m, pixels[i])), i == 0 ? intensityA : 100.0});
+    }
+    const std::vector<double> peaks{300.6, 800, 1300, 1700};  // one peak for the blended pair
+    const std::vector<FitParameter> free{FitParameter::kTurn, FitParameter::kFocal};
+    const Identification id = IdentifyLines(m, lines, peaks, free);
+    ASSERT_EQ(id.lines.size(), 5u);
+    const bool dominant = intensityA >= 10 * 100.0;
+    EXPECT_EQ(id.lines[0].peak.has_value(), dominant) << intensityA;
+    EXPECT_EQ(id.lines[0].blendedWith.has_value(), !dominant) << intensityA;
+    EXPECT_FALSE(id.lines[1].peak) << intensityA;
+    ASSERT_TRUE(id.lines[1].blendedWith) << intensityA;
+    EXPECT_EQ(*id.lines[1].blendedWith, lines[0].wavelength);
+    for (std::size_t i = 2; i < 5; ++i) EXPECT_TRUE(id.lines[i].peak) << "line " << i << ", " << intensityA;
+  }
+}
+
 TEST(Peaks, GaussiansLocatedToAFractionOfAPixel) {
   const std::vector<double> centres{150.3, 480.77, 1024.5, 1500.05, 1900.91};
   std::mt19937 rng(3);

@@ -61,7 +61,8 @@ def test_pairs_recover_a_shifted_instrument():
     assert np.max(np.abs(c.pixel(c.wavelength(j)) - j)) < 1e-9
     assert math.isnan(c.pixel(5000.0))
     assert list(c.residuals) == ["wavelength_nm", "intensity", "pixel", "predicted_pixel", "fitted_nm",
-                                 "residual_nm", "residual_px", "loo_residual_nm", "loo_residual_px"]
+                                 "residual_nm", "residual_px", "loo_residual_nm", "loo_residual_px",
+                                 "blended_with_nm"]
     table = c.table(laser=600.0)
     assert list(table) == list(sorvane.pixel_table(**SETTING, laser=600.0))
     assert table["pixel"].dtype == np.int64 and table["wavelength_nm"].dtype == np.float64
