@@ -126,6 +126,7 @@ std::vector<CalibrationRow> CalibrationRows(const Calibration& c) {
     row.intensity = m.intensity;
     row.predicted = m.predicted;
     row.blendedWith = m.blendedWith;
+    row.rejectedPx = m.rejectedResidual;
     rows.push_back(row);
   }
   return rows;

@@ -67,6 +67,7 @@ struct CalibrationRow {
   std::optional<double> looNm;
   std::optional<double> looPx;
   std::optional<double> blendedWith;  // with a lamp: the line it blends with, nm (so unmatched)
+  std::optional<double> rejectedPx;  // with a lamp: the pixel residual it was rejected with
 };
 
 std::vector<CalibrationRow> CalibrationRows(const Calibration& calibration);
@@ -78,7 +79,7 @@ struct CalibrationColumn {
   std::optional<double> CalibrationRow::*member;  // null for the wavelength, which every row has
   bool laserOnly;
 };
-inline constexpr std::array<CalibrationColumn, 11> kCalibrationColumns{{
+inline constexpr std::array<CalibrationColumn, 12> kCalibrationColumns{{
     {"wavelength_nm", nullptr, false},
     {"intensity", &CalibrationRow::intensity, false},
     {"pixel", &CalibrationRow::pixel, false},
@@ -90,6 +91,7 @@ inline constexpr std::array<CalibrationColumn, 11> kCalibrationColumns{{
     {"loo_residual_nm", &CalibrationRow::looNm, false},
     {"loo_residual_px", &CalibrationRow::looPx, false},
     {"blended_with_nm", &CalibrationRow::blendedWith, false},
+    {"rejected_residual_px", &CalibrationRow::rejectedPx, false},
 }};
 
 inline std::optional<double> ColumnValue(const CalibrationRow& row, const CalibrationColumn& column) {

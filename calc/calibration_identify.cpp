@@ -86,10 +86,10 @@ std::vector<std::optional<std::size_t>> Blends(const std::vector<double>& predic
 }
 
 // Matches each line at predicted[i] (pixels, NaN: not on the detector) that blends with no other
-// to the nearest peak within tolerance, one to one, closest pairs first. Returns per line the
+// and was not rejected to the nearest peak within tolerance, one to one, closest pairs first. Returns per line the
 // position in sorted, or npos.
 std::vector<std::size_t> Match(const std::vector<double>& predicted, const std::vector<double>& intensity,
-                               const Sorted& peaks, double tolerance) {
+                               const std::vector<bool>& rejected, const Sorted& peaks, double tolerance) {
   constexpr std::size_t none = static_cast<std::size_t>(-1);
   struct Candidate {
     double distance;
@@ -99,7 +99,7 @@ std::vector<std::size_t> Match(const std::vector<double>& predicted, const std::
   const std::vector<std::optional<std::size_t>> blends = Blends(predicted, intensity, tolerance);
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < predicted.size(); ++i) {
-    if (!std::isfinite(predicted[i]) || peaks.at.empty() || blends[i]) continue;
+    if (!std::isfinite(predicted[i]) || peaks.at.empty() || blends[i] || rejected[i]) continue;
     const std::size_t p = Nearest(peaks.at, predicted[i]);
     const double d = std::fabs(peaks.at[p] - predicted[i]);
     if (d <= tolerance) candidates.push_back({d, i, p});
@@ -206,12 +206,17 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
   for (double& x : predicted) x = centre + bestStretch * (x - centre) + bestShift;
 
   PixelModel model = nominal;
-  std::vector<std::size_t> matched = Match(predicted, intensities, sorted, tolerance);
+  std::vector<bool> rejected(wavelengths.size(), false);
+  std::vector<double> rejectedBy(wavelengths.size(), kNaN);
+  std::vector<std::size_t> matched = Match(predicted, intensities, rejected, sorted, tolerance);
   for (int round = 1; round <= 8; ++round) {
     out.rounds = round;
     std::vector<LinePair> pairs;
+    std::vector<std::size_t> lineOf;
     for (std::size_t i = 0; i < matched.size(); ++i) {
-      if (matched[i] != none) pairs.push_back({sorted.at[matched[i]], wavelengths[i]});
+      if (matched[i] == none) continue;
+      pairs.push_back({sorted.at[matched[i]], wavelengths[i]});
+      lineOf.push_back(i);
     }
     std::vector<FitParameter> use(free.begin(), free.end());
     if (pairs.size() < use.size() + 1) use = {FitParameter::kTurn};
@@ -219,9 +224,30 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
     const Fitted<ModelFit> fit = FitModel(nominal, pairs, use, std::nullopt, false);
     if (!fit.fit) break;
     model = fit.fit->model;
+    // Matches far off the fit (a peak pulled by a neighbour, a ghost taken for a line) are
+    // rejected while enough remain: beyond 4 robust sigmas of the pixel residuals, and 0.1 px.
+    bool rejectedMore = false;
+    if (pairs.size() >= use.size() + 3) {
+      std::vector<double> r;
+      for (const LineResidual& l : fit.fit->figures.lines) r.push_back(std::fabs(l.px));
+      std::vector<double> sortedR = r;
+      std::nth_element(sortedR.begin(), sortedR.begin() + static_cast<std::ptrdiff_t>(sortedR.size() / 2), sortedR.end());
+      const double limit = std::max(4 * 1.4826 * sortedR[sortedR.size() / 2], 0.1);
+      std::size_t left = pairs.size();
+      std::vector<std::size_t> order(r.size());
+      std::iota(order.begin(), order.end(), std::size_t{0});
+      std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return r[a] > r[b]; });
+      for (std::size_t k : order) {
+        if (!(r[k] > limit) || left <= use.size() + 2) break;
+        rejected[lineOf[k]] = true;
+        rejectedBy[lineOf[k]] = fit.fit->figures.lines[k].px;
+        --left;
+        rejectedMore = true;
+      }
+    }
     predicted = Predict(model, wavelengths, 0);
-    std::vector<std::size_t> again = Match(predicted, intensities, sorted, tolerance);
-    if (again == matched) break;
+    std::vector<std::size_t> again = Match(predicted, intensities, rejected, sorted, tolerance);
+    if (again == matched && !rejectedMore) break;
     matched = std::move(again);
   }
 
@@ -237,6 +263,7 @@ Identification IdentifyLines(const PixelModel& nominal, std::span<const LampLine
     m.predicted = predicted[i];
     m.pixel = kNaN;
     if (blends[i]) m.blendedWith = wavelengths[*blends[i]];
+    if (rejected[i]) m.rejectedResidual = rejectedBy[i];
     if (i < matched.size() && matched[i] != none) {
       m.peak = sorted.index[matched[i]];
       m.pixel = sorted.at[matched[i]];

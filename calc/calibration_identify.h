@@ -8,14 +8,16 @@
 // pair within the search range (a tenth of the pixel count, as far as the shift parameter may go)
 // gives the shift that would join them; the shifts in the fullest window two tolerances wide are
 // scored by how many lines then have a peak within the tolerance (ties: the smaller sum of
-// distances), and the best shift and stretch win. Lines
-// are then matched to the nearest peak within the tolerance, one line to one peak, the closest
-// pairs first, leaving out lines that blend (two lines predicted within the tolerance of each
-// other, unless one is ten times brighter); the matches are fitted (the chosen free parameters, or the turn alone while there
-// are too few matches for them), the lines predicted again from the fit and matched again, until
-// the matches stop changing (at most eight rounds). Peaks no line claims (ghosts, second order,
-// another element) and lines with no peak near them (too weak, blended) are listed and do not
-// disturb the rest.
+// distances), and the best shift and stretch win. Lines are then matched to the nearest peak
+// within the tolerance, one line to one peak, the closest pairs first, leaving out lines that
+// blend (two lines predicted within the tolerance of each other, unless one is ten times
+// brighter). The matches are fitted (the chosen free parameters, or the turn alone while there
+// are too few matches for them); while at least three more matches remain than the fit has
+// parameters, a match whose pixel residual lies beyond 4 robust sigmas (1.4826 × the median
+// absolute residual) and 0.1 px is rejected for good; the lines are predicted again from the fit
+// and matched again, until the matches stop changing (at most eight rounds). Peaks no line claims
+// (ghosts, second order, another element) and lines with no peak near them (too weak, blended,
+// rejected) are listed and do not disturb the rest.
 
 #include <cstddef>
 #include <optional>
@@ -39,6 +41,9 @@ struct LineMatch {
   // The lamp line whose pixel lies within the tolerance of this one's (nm): their peaks cannot be
   // told apart, so neither is matched (unless one is ten times the other's intensity).
   std::optional<double> blendedWith;
+  // Matched once, then rejected: its pixel residual (px) lay beyond 4 robust sigmas of the others'
+  // (and 0.1 px), a peak pulled by a neighbour or a ghost.
+  std::optional<double> rejectedResidual;
 };
 
 struct Identification {

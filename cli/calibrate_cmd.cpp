@@ -31,8 +31,9 @@ const char* const kCalibrateHelp =
     "json: fit, parameters and errors (by name), correlation (rows in the order of parameter_names),\n"
     "warnings, rms_nm, rms_px, rms_cm1 (with --laser), loo_rms_nm, loo_rms_px, lines (one object per\n"
     "line: wavelength_nm, intensity, pixel, predicted_pixel, fitted_nm, residual_nm, residual_px,\n"
-    "residual_cm1, loo_residual_nm, loo_residual_px, blended_with_nm; a lamp line that matched no peak\n"
-    "has pixel null, and blended_with_nm names the line whose peak it cannot be told from),\n"
+    "residual_cm1, loo_residual_nm, loo_residual_px, blended_with_nm, rejected_residual_px; a lamp line\n"
+    "that matched no peak has pixel null, blended_with_nm names the line whose peak it cannot be told\n"
+    "from, rejected_residual_px how far off the fit its peak was when it was rejected),\n"
     "unmatched_peaks. csv: the lines with those columns. --table: the calibrated pixel table in the\n"
     "columns of sorvane-calc pixels (csv, or json rows).\n"
     "Exit status 1: the lines cannot make the calibration (too few, two at one pixel, no peak above\n"
@@ -352,6 +353,9 @@ void WriteText(const Calibration& c, std::string& out) {
     Fixed(out, row.residualPx, 11);
     if (row.blendedWith) {
       std::snprintf(buf, sizeof buf, "  blended with %.4f", *row.blendedWith);
+      out += buf;
+    } else if (row.rejectedPx) {
+      std::snprintf(buf, sizeof buf, "  rejected: %.4f px off the fit", *row.rejectedPx);
       out += buf;
     } else if (!row.pixel) {
       out += "  no peak within tolerance";

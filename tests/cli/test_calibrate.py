@@ -88,7 +88,7 @@ def test_peaks_csv_and_poly(calc):
     r = calc("calibrate", "--format", "csv", *SETTING, "--lamp", "neon", "--peaks", peaks, "--laser", "600")
     rows = list(csv.DictReader(io.StringIO(r.out)))
     assert list(rows[0]) == ["wavelength_nm", "intensity", "pixel", "predicted_pixel", "fitted_nm", "residual_nm",
-                             "residual_px", "residual_cm1", "loo_residual_nm", "loo_residual_px", "blended_with_nm"]
+                             "residual_px", "residual_cm1", "loo_residual_nm", "loo_residual_px", "blended_with_nm", "rejected_residual_px"]
     assert [float(row["wavelength_nm"]) for row in rows if row["pixel"]] == lines
     vacuum = calc("calibrate", "--format", "csv", *SETTING, "--lamp", "neon", "--peaks", peaks, "--vacuum")
     matched = [float(row["wavelength_nm"]) for row in csv.DictReader(io.StringIO(vacuum.out)) if row["pixel"]]

@@ -62,7 +62,7 @@ def test_pairs_recover_a_shifted_instrument():
     assert math.isnan(c.pixel(5000.0))
     assert list(c.residuals) == ["wavelength_nm", "intensity", "pixel", "predicted_pixel", "fitted_nm",
                                  "residual_nm", "residual_px", "loo_residual_nm", "loo_residual_px",
-                                 "blended_with_nm"]
+                                 "blended_with_nm", "rejected_residual_px"]
     table = c.table(laser=600.0)
     assert list(table) == list(sorvane.pixel_table(**SETTING, laser=600.0))
     assert table["pixel"].dtype == np.int64 and table["wavelength_nm"].dtype == np.float64
@@ -186,3 +186,38 @@ def test_the_calibrated_table_agrees_with_the_command_line(calc_binary):
     for i, name in enumerate(rows[0]):
         theirs = np.array([float(r[i]) for r in rows[1:]])
         assert np.array_equal(theirs, ours[name]), name
+
+
+def test_identification_across_instruments_and_lamps():
+    """Each lamp through every model at centres 450 to 900 nm, the grating turned up to 0.1° and the
+    focal length up to 2 % off, with noise and three ghosts: every line matched is matched to its
+    own peak."""
+    rng = np.random.default_rng(3)
+    cases = 0
+    for lamp in ("neon", "argon", "mercury-argon", "krypton", "xenon"):
+        lines, _ = sorvane.lamp_lines(lamp)
+        for model in ("Vorsa-200", "Vorsa-300", "Vorsa-500", "Vorsa-750"):
+            for centre in range(450, 950, 50):
+                r = sorvane.spectrometer(model, center=float(centre))
+                turn = math.radians(rng.uniform(-0.1, 0.1))
+                focal = sorvane.model(model)["focal"] * (1 + rng.uniform(-0.02, 0.02))
+                grid = np.arange(1, 2001.0)
+                x = (15 * (grid - 1000)) * 0.001
+                truth = (np.sin(np.arctan(x / focal) + r.beta + turn) + math.sin(r.alpha + turn)) / 1.2e-3
+                on = lines[(lines > truth[5]) & (lines < truth[-5])]
+                if len(on) < 4:
+                    continue
+                centres = np.interp(on, truth, grid)
+                ghosts = [g for g in rng.uniform(5, 1995, 6) if np.min(np.abs(centres - g)) > 10][:3]
+                y = 100 + rng.normal(0, 1, grid.size)
+                for c in list(centres) + ghosts:
+                    y += 500 * np.exp(-0.5 * ((grid - c) / 1.5) ** 2)
+                c = sorvane.calibrate(sorvane.find_peaks(y)["pixel"], lamp=lamp, model=model, center=float(centre))
+                res = c.residuals
+                matched = ~np.isnan(res["pixel"])
+                where = (lamp, model, centre)
+                assert matched.sum() >= 3, where
+                true_pixels = np.interp(res["wavelength_nm"][matched], truth, grid)
+                assert np.max(np.abs(res["pixel"][matched] - true_pixels)) < 0.3, where
+                cases += 1
+    assert cases > 60
