@@ -2,6 +2,8 @@
 
 #include "ui/sorvane_dlg.h"
 
+namespace sorvane::app {
+
 CCoverageLink::CCoverageLink(CSorvaneDlg& main) : m_main(main) { m_main.SetReportListener(this); }
 
 CCoverageLink::~CCoverageLink() { m_main.SetReportListener(nullptr); }
@@ -11,3 +13,5 @@ void CCoverageLink::OnReportWritten(const sorvane::SpectrometerInput& input) { m
 void CCoverageLink::OnCoverageRequested(const sorvane::SpectrometerInput& input) {
   m_viewer.Open(m_main.Widget(), input);
 }
+
+}  // namespace sorvane::app

@@ -6,7 +6,13 @@
 #include "ui/report_listener.h"
 #include "viewer/coverage_viewer.h"
 
+namespace sorvane::ui {
 class CSorvaneDlg;
+}
+
+namespace sorvane::app {
+
+using ui::CSorvaneDlg;
 
 class CCoverageLink final : public sorvane::ui::ReportListener {
  public:
@@ -23,3 +29,5 @@ class CCoverageLink final : public sorvane::ui::ReportListener {
   CSorvaneDlg& m_main;
   sorvane::viewer::CoverageViewer m_viewer;
 };
+
+}  // namespace sorvane::app

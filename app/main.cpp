@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   sorvane::app::RegisterResources();
-  return AfxWinMain(argc, argv);
+  return sorvane::platform::AfxWinMain(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "app/coverage_link.h"
 #include "ui/sorvane_dlg.h"
 
+namespace sorvane::app {
+
 BEGIN_MESSAGE_MAP(CSorvaneApp, CWinApp)
   ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
@@ -41,3 +43,5 @@ BOOL CSorvaneApp::InitInstance() {
   // No message loop of our own: the program ends once the window has closed.
   return FALSE;
 }
+
+}  // namespace sorvane::app

@@ -2,6 +2,10 @@
 
 #include "platform/platform.h"
 
+namespace sorvane::app {
+
+using namespace sorvane::platform;
+
 // The application object: builds the main window, runs it modally and lets the program end
 // when it closes.
 class CSorvaneApp : public CWinApp {
@@ -15,3 +19,5 @@ class CSorvaneApp : public CWinApp {
 };
 
 extern CSorvaneApp theApp;
+
+}  // namespace sorvane::app

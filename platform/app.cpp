@@ -19,7 +19,7 @@
 #include <QSessionManager>
 #endif
 
-using namespace sorvane::platform;
+namespace sorvane::platform {
 
 namespace {
 
@@ -40,8 +40,6 @@ int ShowBox(const QString& text, QMessageBox::Icon icon) {
 
 }  // namespace
 
-namespace sorvane::platform {
-
 QString AppName() {
   if (g_app != nullptr && g_app->m_pszAppName != nullptr) return QString::fromUtf8(g_app->m_pszAppName);
   return BaseNameOf(QCoreApplication::applicationFilePath());
@@ -52,8 +50,6 @@ QWidget* MainWindowWidget() {
   QWidget* w = g_app->m_pMainWnd->Widget();
   return w != nullptr && w->isVisible() ? w : nullptr;
 }
-
-}  // namespace sorvane::platform
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
@@ -170,3 +166,5 @@ void AfxEnableControlContainer() {}
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   return init != nullptr && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
 }
+
+}  // namespace sorvane::platform

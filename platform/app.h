@@ -4,6 +4,8 @@
 
 #include "platform/wnd.h"
 
+namespace sorvane::platform {
+
 inline constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
 
 class CWinApp : public CCmdTarget {
@@ -51,3 +53,5 @@ class CShellManager {
  public:
   CShellManager() = default;
 };
+
+}  // namespace sorvane::platform

@@ -2,6 +2,8 @@
 
 #include "platform/controls.h"
 
+namespace sorvane::platform {
+
 int CButton::GetCheck() const {
   auto* b = qobject_cast<QAbstractButton*>(Widget());
   return b != nullptr && b->isChecked() ? 1 : 0;
@@ -13,3 +15,5 @@ void CButton::SetCheck(int check) {
     b->setChecked(check != 0);
   }
 }
+
+}  // namespace sorvane::platform

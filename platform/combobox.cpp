@@ -4,6 +4,8 @@
 #include "platform/controls.h"
 #include "platform/qt_glue.h"
 
+namespace sorvane::platform {
+
 using sorvane::platform::ToQ;
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
@@ -42,3 +44,5 @@ int CComboBox::AddString(std::string_view text) {
   if (c->isEditable() && c->lineEdit()->text() != editText) c->lineEdit()->setText(editText);
   return c->count() - 1;
 }
+
+}  // namespace sorvane::platform

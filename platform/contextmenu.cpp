@@ -42,10 +42,6 @@ void PopUpMenu(QWidget* edit, const QPoint& pos) {
 
 }  // namespace
 
-}  // namespace sorvane::platform
-
-using namespace sorvane::platform;
-
 BOOL CWnd::AppendContextCommand(UINT commandId, std::string_view text, std::string_view shortcut) {
   QWidget* w = Widget();
   WndLink* link = LinkOf(w);
@@ -77,3 +73,5 @@ BOOL CWnd::EnableContextCommand(UINT commandId, BOOL enable) {
   action->setEnabled(enable != FALSE);
   return TRUE;
 }
+
+}  // namespace sorvane::platform

@@ -8,6 +8,8 @@
 
 #include "platform/wnd.h"
 
+namespace sorvane::platform {
+
 class CButton : public CWnd {
  public:
   int GetCheck() const;  // 1 checked, 0 not
@@ -30,3 +32,5 @@ class CTabCtrl : public CWnd {
   LONG InsertItem(int item, std::string_view text);
   int GetCurSel() const;  // TCM_GETCURSEL
 };
+
+}  // namespace sorvane::platform

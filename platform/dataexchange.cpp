@@ -8,6 +8,8 @@
 
 #include "platform/app.h"
 
+namespace sorvane::platform {
+
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
   return RunDataExchange(bSaveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
@@ -70,3 +72,5 @@ void CDataExchange::Fail() {
     t->selectAll();
   }
 }
+
+}  // namespace sorvane::platform

@@ -8,6 +8,8 @@
 
 #include "platform/wnd.h"
 
+namespace sorvane::platform {
+
 // A failure that carries its own description; a run that it ends shows that text.
 class CException {
  public:
@@ -37,3 +39,5 @@ class CDataExchange {
   // when it holds editable text.
   void Fail();
 };
+
+}  // namespace sorvane::platform

@@ -60,10 +60,6 @@ DialogWidget* OpenModalWindow(CDialog* dlg, UINT templateId) {
   return w;
 }
 
-}  // namespace sorvane::platform
-
-using namespace sorvane::platform;
-
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
 
@@ -150,3 +146,5 @@ void CDialog::MapDialogRect(CRect* rect) const {
 }
 
 CDialogEx::CDialogEx(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}
+
+}  // namespace sorvane::platform

@@ -2,6 +2,8 @@
 
 #include "platform/wnd.h"
 
+namespace sorvane::platform {
+
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
  public:
@@ -38,3 +40,5 @@ class CDialogEx : public CDialog {
 
   DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace sorvane::platform

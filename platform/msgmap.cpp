@@ -1,6 +1,8 @@
 #include "platform/msgmap.h"
 #include "platform/testing.h"
 
+namespace sorvane::platform {
+
 namespace {
 
 // Tells an installed test observer that a control notification handler runs, and when it ends.
@@ -67,3 +69,5 @@ bool CCmdTarget::OnCmdMsg(UINT message, UINT code, UINT id, AfxMsgArgs& args) {
   }
   return false;
 }
+
+}  // namespace sorvane::platform

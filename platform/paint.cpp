@@ -5,7 +5,7 @@
 #include "platform/qt_glue.h"
 #include "platform/testing.h"
 
-using namespace sorvane::platform;
+namespace sorvane::platform {
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd) {
   // A painter can only work inside the window's paint event; elsewhere drawing does nothing.
@@ -41,3 +41,5 @@ int GetSystemMetrics(int index) {
       return 0;
   }
 }
+
+}  // namespace sorvane::platform

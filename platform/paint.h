@@ -2,16 +2,20 @@
 
 #include "platform/wnd.h"
 
+class QPainter;
+
+namespace sorvane::platform {
+
 // A drawing surface of one window.
 class CDC {
  public:
   virtual ~CDC() = default;
   HDC GetSafeHdc() { return this; }
   BOOL DrawIcon(int x, int y, HICON icon);
-  class QPainter* Painter() const { return m_painter; }  // layer internal
+  QPainter* Painter() const { return m_painter; }  // layer internal
 
  protected:
-  class QPainter* m_painter = nullptr;
+  QPainter* m_painter = nullptr;
 };
 
 // Begins painting a window in its constructor and ends it in its destructor.
@@ -26,3 +30,5 @@ class CPaintDC : public CDC {
 };
 
 int GetSystemMetrics(int index);  // SM_CXICON, SM_CYICON: 32
+
+}  // namespace sorvane::platform

@@ -27,11 +27,11 @@
 
 class QAction;
 
+namespace sorvane::platform {
+
 struct HICON__ {
   QIcon icon;  // every size of the icon; DrawIcon draws the one that fits the system icon size
 };
-
-namespace sorvane::platform {
 
 class DialogWidget;
 

@@ -103,10 +103,6 @@ void TabControlWidget::Relayout() {
   bar->setGeometry(2, 2, std::min(hint.width(), std::max(0, width() - 4)), hint.height());
 }
 
-}  // namespace sorvane::platform
-
-using namespace sorvane::platform;
-
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 LONG CTabCtrl::InsertItem(int item, std::string_view text) {
@@ -123,3 +119,5 @@ int CTabCtrl::GetCurSel() const {
   auto* tab = dynamic_cast<TabControlWidget*>(Widget());
   return tab != nullptr ? tab->bar->currentIndex() : -1;
 }
+
+}  // namespace sorvane::platform

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace sorvane::platform {
+
 using BOOL = int;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
@@ -88,3 +90,5 @@ inline constexpr UINT MB_OK = 0x0000;
 // (platform/resources.h).
 inline constexpr UINT AFX_IDP_PARSE_INT = 0xF110, AFX_IDP_PARSE_REAL = 0xF113, AFX_IDP_INTERNAL_FAILURE = 0xF108,
                       AFX_IDP_FAILED_MEMORY_ALLOC = 0xF10A;
+
+}  // namespace sorvane::platform

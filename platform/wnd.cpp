@@ -18,7 +18,7 @@
 #include "platform/qt_glue.h"
 #include "platform/testing.h"
 
-using namespace sorvane::platform;
+namespace sorvane::platform {
 
 namespace {
 CWnd* g_notifyLockout = nullptr;
@@ -288,3 +288,4 @@ void CWnd::OnChildNotify(UINT message, UINT code, UINT id, NMHDR* nmhdr, LRESULT
   OnCmdMsg(message, code, id, args);
 }
 
+}  // namespace sorvane::platform

@@ -11,6 +11,8 @@
 #include "platform/types.h"
 
 class QWidget;
+namespace sorvane::platform {
+
 class CDataExchange;
 
 class CWnd : public CCmdTarget {
@@ -85,3 +87,5 @@ class CWnd : public CCmdTarget {
 // duration of a run and puts the previous one back). One record for the one window thread.
 CWnd* AfxGetNotifyLockoutWindow();
 CWnd* AfxSetNotifyLockoutWindow(CWnd* wnd);  // returns the previous record
+
+}  // namespace sorvane::platform

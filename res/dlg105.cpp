@@ -6,6 +6,8 @@
 
 namespace sorvane::res {
 
+using namespace platform;  // the layer's styles, ids and prompt ids
+
 namespace {
 
 using namespace dlg105;

@@ -3,6 +3,8 @@
 
 namespace sorvane::res {
 
+using namespace platform;  // the layer's styles, ids and prompt ids
+
 const std::array<PromptString, 4> kPromptTexts{{
     {AFX_IDP_PARSE_REAL, "请输入一个数字。"},
     {AFX_IDP_PARSE_INT, "请输入一个整数。"},

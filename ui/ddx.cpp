@@ -7,6 +7,8 @@
 #include "platform/app.h"
 #include "platform/controls.h"
 
+namespace sorvane::ui {
+
 namespace {
 
 // A binding whose control is missing cannot do its part; the run ends as any other failure does.
@@ -104,3 +106,5 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control) {
   if (control.m_hWnd != nullptr) return;
   if (!control.SubclassDlgItem(static_cast<UINT>(nIDC), pDX->m_pDlgWnd)) FailInternally(pDX);
 }
+
+}  // namespace sorvane::ui

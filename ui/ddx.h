@@ -5,7 +5,13 @@
 
 #include "platform/dataexchange.h"
 
+namespace sorvane::platform {
 class CComboBox;
+}
+
+namespace sorvane::ui {
+
+using namespace sorvane::platform;
 
 // Double: shows the fifteen-digit form; reads strictly, rejecting with "请输入一个数字。".
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
@@ -17,3 +23,5 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 // Attaches the wrapper on the first run; later runs do nothing.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control);
+
+}  // namespace sorvane::ui

@@ -10,6 +10,8 @@
 
 #include <variant>
 
+namespace sorvane::ui {
+
 using namespace sorvane::res::dlg103;
 
 IMPLEMENT_DYNAMIC(CDlgVorsaCal, CDialog)
@@ -175,3 +177,5 @@ void CDlgVorsaCal::OnBnClickedCalculate() {
 void CDlgVorsaCal::OnCoverage() {
   if (m_lastReportInput && m_pReportListener != nullptr) m_pReportListener->OnCoverageRequested(*m_lastReportInput);
 }
+
+}  // namespace sorvane::ui

@@ -8,8 +8,10 @@
 #include "calc/spectrometer.h"
 
 namespace sorvane::ui {
+
+using namespace sorvane::platform;
+
 class ReportListener;
-}
 
 // The spectrometer parameter page: picks a model and a detector, fills in their values and
 // writes the five-line report on Calculate.
@@ -66,3 +68,5 @@ class CDlgVorsaCal : public CDialog {
 
   DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace sorvane::ui

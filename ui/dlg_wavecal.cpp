@@ -5,6 +5,8 @@
 #include "res/dlg105.h"
 #include "ui/ddx.h"
 
+namespace sorvane::ui {
+
 using namespace sorvane;
 using namespace sorvane::res::dlg105;
 
@@ -113,3 +115,5 @@ void CDlgWaveCal::OnBnClickedCalcConvert() {
   const CString result = conversion.text;
   WriteText(IDC_RESULT_VALUE, result);
 }
+
+}  // namespace sorvane::ui

@@ -3,6 +3,10 @@
 #include "platform/platform.h"
 #include "res/dlg105.h"
 
+namespace sorvane::ui {
+
+using namespace sorvane::platform;
+
 // The grating and conversion page: solves the grating equation for one marked quantity and
 // converts one value between nm, cm-1 and eV. Box texts are read directly at each Calculate,
 // so a box without a number counts as 0 and never raises a number prompt.
@@ -44,3 +48,5 @@ class CDlgWaveCal : public CDialog {
 
   DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace sorvane::ui

@@ -4,6 +4,8 @@
 #include "ui/dlg_vorsacal.h"
 #include "ui/dlg_wavecal.h"
 
+namespace sorvane::ui {
+
 using namespace sorvane::res::dlg102;
 
 namespace {
@@ -125,3 +127,5 @@ void CSorvaneDlg::OnTcnSelchangeTab(NMHDR* pNMHDR, LRESULT* pResult) {
     m_pages[i]->ShowWindow(static_cast<int>(i) == selected ? SW_SHOW : SW_HIDE);
   }
 }
+
+}  // namespace sorvane::ui

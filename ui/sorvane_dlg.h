@@ -7,8 +7,10 @@
 #include "res/dlg102.h"
 
 namespace sorvane::ui {
+
+using namespace sorvane::platform;
+
 class ReportListener;
-}
 
 // The main window: a tab control hosting the pages, the optical-path diagram and the banner.
 // It calculates nothing; it only shows the page of the selected tab. The pages' windows are made
@@ -43,3 +45,5 @@ class CSorvaneDlg : public CDialogEx {
 
   DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace sorvane::ui

@@ -49,6 +49,9 @@
 #include "res/dlg103.h"
 #include "ui/sorvane_dlg.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+
 namespace {
 
 // The floor: one button, one multi-line box, and a report of the same shape as the program's.

@@ -16,6 +16,8 @@
 #include "tests/support/ui_fixture.h"
 #include "ui/ddx.h"
 
+using namespace sorvane::ui;
+
 namespace {
 
 using sorvane::platform::ControlKind;

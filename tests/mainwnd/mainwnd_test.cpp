@@ -26,6 +26,10 @@
 #include "tests/support/ui_fixture.h"
 #include "ui/sorvane_dlg.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+using namespace sorvane::app;
+
 namespace {
 
 using sorvane::res::dlg102::IDC_TAB;
@@ -202,7 +206,7 @@ TEST_F(MainWindowTest, PageKeysSwitchPagesFromAnywhereAsATabClickDoes) {
       {nullptr, Qt::Key_PageUp, ctrl, 0},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(testing::Message() << "key " << step.key << " to tab " << step.tab);
+    SCOPED_TRACE(::testing::Message() << "key " << step.key << " to tab " << step.tab);
     QWidget* from = step.from != nullptr ? step.from : QApplication::focusWidget();
     ASSERT_NE(from, nullptr);
     from->setFocus(Qt::OtherFocusReason);

@@ -11,6 +11,9 @@
 #include "tests/support/ui_fixture.h"
 #include "ui/sorvane_dlg.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+
 namespace {
 
 using sorvane::platform::PictureWidget;

@@ -12,6 +12,8 @@
 
 namespace fixture {
 
+using namespace sorvane::platform;
+
 inline constexpr unsigned kFixturePopup = 9001, kFixturePage = 9002, kFixtureLarge = 9003;
 inline constexpr int IDC_A = 2001, IDC_B = 2002, IDC_C = 2003, IDC_LIST = 2010, IDC_EDITLIST = 2011,
                      IDC_R0 = 2020, IDC_R1 = 2021, IDC_R2 = 2022, IDC_BUTTON = 2030, IDC_OTHER = 2031,

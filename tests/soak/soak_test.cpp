@@ -21,6 +21,9 @@
 #include "tests/support/ui_fixture.h"
 #include "ui/sorvane_dlg.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+
 namespace {
 
 namespace p103 = sorvane::res::dlg103;

@@ -9,6 +9,9 @@
 
 #include "platform/testing.h"
 
+// The suites speak the layer's names as the pages do.
+using namespace sorvane::platform;
+
 class LayerRecorder : public sorvane::platform::testing::Observer {
  public:
   LayerRecorder();

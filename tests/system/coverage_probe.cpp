@@ -20,6 +20,10 @@
 #include "ui/sorvane_dlg.h"
 #include "viewer/coverage_window.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+using namespace sorvane::app;
+
 namespace {
 
 void Print(const char* window, const QString& name, const QWidget* w, const QWidget* top) {

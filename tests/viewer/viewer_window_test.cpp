@@ -32,6 +32,10 @@
 #include "viewer/coverage_window.h"
 #include "viewer/pixel_table.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+using namespace sorvane::app;
+
 namespace {
 
 using namespace sorvane::res::dlg103;

@@ -12,6 +12,9 @@
 #include "tests/support/ui_fixture.h"
 #include "ui/dlg_vorsacal.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+
 namespace {
 
 using namespace sorvane::res::dlg103;

@@ -24,6 +24,9 @@
 #include "tests/support/ui_fixture.h"
 #include "ui/dlg_wavecal.h"
 
+using namespace sorvane::platform;
+using namespace sorvane::ui;
+
 namespace {
 
 using namespace sorvane::res;
