@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "platform/qt_glue.h"
+#include "platform/system_start.h"
 
 namespace sorvane::platform {
 
@@ -12,8 +13,7 @@ QFont DialogFont(const char* fontName, int pointSize) {
   if (!name.isEmpty() && name != QLatin1String("MS Shell Dlg") && name != QLatin1String("MS Shell Dlg 2")) {
     families << name;
   }
-  families << font.family() << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
-           << QStringLiteral("Noto Sans SC") << QStringLiteral("Droid Sans Fallback");
+  families << font.family() << CjkFallbackFamilies();
   font.setFamilies(families);
   font.setPointSize(pointSize > 0 ? pointSize : 9);
   font.setWeight(QFont::Normal);

@@ -14,7 +14,7 @@
 namespace sorvane::platform {
 
 // Settles what the toolkit and the libraries under it read from the environment, before the
-// toolkit exists:
+// toolkit exists (system_start.h); on Linux:
 //  - a SESSION_MANAGER is dropped unless `keepSession` and one of its sockets exists (a stale
 //    one would stall start-up);
 //  - a runtime folder the toolkit would reject (XDG_RUNTIME_DIR unset, or naming no directory
@@ -28,10 +28,10 @@ void PrepareToolkitEnvironment(bool keepSession);
 // to stderr and ends the process with status 1, without the toolkit's own messages or an abort.
 // Other messages of the toolkit's start-up are passed on as usual.
 //
-// The font configuration, which the toolkit reads on its first text, is read meanwhile on a
-// thread of its own, so the two overlap; the call returns once both are done.
+// On Linux, the font configuration, which the toolkit reads on its first text, is read meanwhile
+// on a thread of its own, so the two overlap; the call returns once both are done.
 //
-// With still no usable runtime folder, the toolkit's start-up would create /tmp/runtime-<user>
+// With still no usable runtime folder (Linux), the toolkit's start-up would create /tmp/runtime-<user>
 // for one look-up (and warn); for that start-up the fallback is pointed where nothing can be
 // created, and its warnings are dropped. The environment is as before once the call returns.
 std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv, const QString& program,
