@@ -20,5 +20,8 @@ set(CPACK_COMPONENT_PYTHON_DESCRIPTION "import sorvane: the window's figures for
 if(UNIX AND NOT APPLE)
   include(${CMAKE_CURRENT_LIST_DIR}/debian/deb.cmake)
 endif()
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/nsis.cmake)
+endif()
 
 include(CPack)

@@ -4,9 +4,23 @@
 # PREFIX is resources.h's kPictureFolder.
 target_link_libraries(sorvane_res PUBLIC Qt6::Core)
 
-add_executable(sorvane_rawimg ${CMAKE_CURRENT_SOURCE_DIR}/art/rawimg.cpp)
-target_include_directories(sorvane_rawimg PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(sorvane_rawimg PRIVATE Qt6::Gui)
+if(CMAKE_CROSSCOMPILING)
+  # The packer runs during the build, so a cross build takes one built for the build machine
+  # (scripts/package windows builds it first).
+  set(SORVANE_HOST_RAWIMG "" CACHE FILEPATH "sorvane_rawimg built for the build machine")
+  if(NOT EXISTS "${SORVANE_HOST_RAWIMG}")
+    message(FATAL_ERROR "A cross build needs SORVANE_HOST_RAWIMG, the picture packer built for the build machine")
+  endif()
+  add_executable(sorvane_rawimg IMPORTED)
+  set_target_properties(sorvane_rawimg PROPERTIES IMPORTED_LOCATION ${SORVANE_HOST_RAWIMG})
+else()
+  add_executable(sorvane_rawimg ${CMAKE_CURRENT_SOURCE_DIR}/art/rawimg.cpp)
+  target_include_directories(sorvane_rawimg PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(sorvane_rawimg PRIVATE Qt6::Gui)
+  # The Windows build's resource scripts (version block, icon), from the version data.
+  add_executable(sorvane_versionrc EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/art/versionrc.cpp)
+  target_link_libraries(sorvane_versionrc PRIVATE sorvane::version)
+endif()
 
 # The application icon: one SVG per size, drawn on that size's pixel grid up to 64 px, and the
 # scalable drawing for the larger ones. They are rasterised here, installed into the hicolor
@@ -72,9 +86,11 @@ qt_add_resources(sorvane_res sorvane_images_2x
   OPTIONS -compress 9 -threshold 0
   FILES ${SORVANE_RAW_IMAGES_2X})
 
-install(DIRECTORY ${SORVANE_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT sorvane)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT sorvane)
+if(NOT WIN32)
+  install(DIRECTORY ${SORVANE_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT sorvane)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/icons/${SORVANE_ICON_NAME}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT sorvane)
+endif()
 
 # The tool that writes the icon SVGs; built only on request (see its header comment).
 add_executable(sorvane_icons EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/art/sorvane_icons.cpp)
