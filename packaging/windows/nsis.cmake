@@ -8,7 +8,7 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorvane)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Sorvane)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME "Sorvane ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME Sorvane)
 set(CPACK_NSIS_DISPLAY_NAME "Sorvane ${PROJECT_VERSION}")
 # Start menu: Sorvane\Sorvane.lnk (and the uninstaller's link, which the template always adds).
 set(CPACK_PACKAGE_EXECUTABLES sorvane Sorvane)
@@ -33,4 +33,5 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
 ")
 # Values reach the installer script as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
+# A 64-bit installer (and uninstaller), in Unicode.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n  !include FileFunc.nsh")

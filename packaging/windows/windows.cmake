@@ -49,20 +49,29 @@ sorvane_windows_resources(sorvane sorvane.exe Sorvane)
 sorvane_windows_resources(sorvane-calc sorvane-calc.exe sorvane-calc)
 # The window opens no console; sorvane-calc is a console program.
 set_target_properties(sorvane PROPERTIES WIN32_EXECUTABLE ON)
-# The MinGW runtimes are shipped once, as DLLs, for the toolkit's DLLs need them anyway.
-
-# What the program loads, and nothing else: Core, Gui, Widgets, the platform plugin, the style.
+# What the program loads, and nothing else: Core, Gui, Widgets, the platform plugin, the style,
+# the MinGW runtimes. Each is stripped into the build folder and installed from there.
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(qt_bin ${qt_core_dll} DIRECTORY)
 get_filename_component(qt_prefix ${qt_bin} DIRECTORY)
-install(FILES ${qt_bin}/Qt6Core.dll ${qt_bin}/Qt6Gui.dll ${qt_bin}/Qt6Widgets.dll DESTINATION .)
-install(FILES ${qt_prefix}/plugins/platforms/qwindows.dll DESTINATION plugins/platforms)
-install(FILES ${qt_prefix}/plugins/styles/qwindowsvistastyle.dll DESTINATION plugins/styles)
-# Qt's own texts (message box buttons, the edit boxes' context menu) in Chinese.
-install(FILES ${qt_prefix}/translations/qtbase_zh_CN.qm DESTINATION translations)
-# The toolkit finds its plugins and translations beside the program.
-file(WRITE ${win_dir}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
-install(FILES ${win_dir}/qt.conf DESTINATION .)
+set(deploy_dir ${win_dir}/deploy)
+set(deployed)
+function(sorvane_deploy_dll source destination)
+  get_filename_component(name ${source} NAME)
+  set(staged ${deploy_dir}/${destination}/${name})
+  add_custom_command(OUTPUT ${staged}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${deploy_dir}/${destination}
+    COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${staged} ${source}
+    DEPENDS ${source}
+    VERBATIM)
+  install(FILES ${staged} DESTINATION ${destination})
+  set(deployed ${deployed} ${staged} PARENT_SCOPE)
+endfunction()
+foreach(module Core Gui Widgets)
+  sorvane_deploy_dll(${qt_bin}/Qt6${module}.dll .)
+endforeach()
+sorvane_deploy_dll(${qt_prefix}/plugins/platforms/qwindows.dll plugins/platforms)
+sorvane_deploy_dll(${qt_prefix}/plugins/styles/qwindowsvistastyle.dll plugins/styles)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                   OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -71,6 +80,12 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     find_file(path_${dll} ${dll} PATHS /usr/${SORVANE_MINGW_TRIPLET}/lib NO_DEFAULT_PATH REQUIRED)
     set(path ${path_${dll}})
   endif()
-  install(FILES ${path} DESTINATION .)
+  sorvane_deploy_dll(${path} .)
 endforeach()
+add_custom_target(sorvane_windows_deploy ALL DEPENDS ${deployed})
+# Qt's own texts (message box buttons, the edit boxes' context menu) in Chinese.
+install(FILES ${qt_prefix}/translations/qtbase_zh_CN.qm DESTINATION translations)
+# The toolkit finds its plugins and translations beside the program.
+file(WRITE ${win_dir}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n")
+install(FILES ${win_dir}/qt.conf DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
