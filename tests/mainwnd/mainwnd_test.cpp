@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, PageKeysSwitchPagesFromAnywhereAsATabClickDoes) {
       {bar, Qt::Key_PageDown, ctrlAlt, 0},
   };
   for (const Step& step : notPageKeys) {
-    SCOPED_TRACE(testing::Message() << "key " << step.key << " modifiers " << int(step.mods) << " on "
+    SCOPED_TRACE(::testing::Message() << "key " << step.key << " modifiers " << int(step.mods) << " on "
                                     << U8(step.from->objectName()));
     step.from->setFocus(Qt::OtherFocusReason);
     PressKey(step.from, step.key, step.mods);
