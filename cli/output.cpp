@@ -1,10 +1,11 @@
 #include "cli/output.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "cli/wait_writable.h"
 
 namespace sorvane::cli {
 
@@ -21,10 +22,7 @@ void Output::Flush() {
     const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd ready{fd_, POLLOUT, 0};
-        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
-      }
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(fd_)) continue;
       failure_ = errno == EPIPE ? Failure::kBrokenPipe : Failure::kWriteError;
       error_ = std::strerror(errno);
       break;
