@@ -81,8 +81,8 @@ cmake -S "$src" -B "$work/build" "${options[@]}" \
   cmake --build "$work/build" -j "$jobs" >>"$log" 2>&1 &&
   cmake --install "$work/build" >>"$log" 2>&1 ||
   { tail -40 "$log" >&2; echo "qt-mingw: failed, see $log" >&2; exit 1; }
-# The translation of Qt's own dialogs: built from the host's qt6-translations-l10n .qm (the same
-# files Linux uses), copied in so the deployment reads everything from one prefix.
+# Qt's Chinese translation of its own texts: the host's qt6-translations-l10n file (a translation
+# is the same on every system), copied in so the deployment takes everything from one folder.
 mkdir -p "$prefix/translations"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$prefix/translations/"
 # Wall time, and the CPU time of the build (user, system) for an estimate on fewer cores.

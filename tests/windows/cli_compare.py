@@ -300,7 +300,10 @@ def main():
         runner = Runner(args, work)
         cases = CASES + (sweep_cases() if args.sweep else [])
         for name, argv in cases:
-            failures = compare(runner, name, argv, stats, log)
+            try:
+                failures = compare(runner, name, argv, stats, log)
+            except (subprocess.TimeoutExpired, RuntimeError, KeyError) as e:
+                failures = [f"could not be compared: {e}"]
             if failures:
                 failed += 1
                 print(f"FAIL {name}: sorvane-calc {' '.join(argv)}")

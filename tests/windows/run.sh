@@ -81,5 +81,6 @@ gone() {
 check "program folder removed" gone
 check "Start-menu entry removed" test ! -e "$start_menu"
 check "registration removed" bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
-echo "Windows stage: $passed passed, $failed failed (logs and screenshots: build-windows/test-logs)"
+echo "logs and screenshots: build-windows/test-logs"
+echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
