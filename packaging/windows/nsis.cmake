@@ -4,7 +4,9 @@ set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_FILE_NAME Sorvane-${PROJECT_VERSION}-win64)
 # The per-generator part (the installer's "-setup" name) is read when CPack runs.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+# One package of everything: the window and sorvane-calc install together (the components are
+# the Debian packages' split).
+set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Sorvane)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Sorvane)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

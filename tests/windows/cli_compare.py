@@ -223,6 +223,16 @@ def fmt_of(argv):
 def compare(runner, name, argv, stats, log):
     lin, _ = runner.run_linux(argv)
     win = runner.run_windows(argv)
+    if win != lin:
+        # The program is deterministic; two runs that differ tell of Wine starting it (seen once
+        # in many runs on a loaded machine: status 1 and no output). That run is logged and
+        # the second one is compared.
+        again = runner.run_windows(argv)
+        if again != win:
+            log.write(f"{name}: two Windows runs differ; the first (status {win[2]}):\n"
+                      f"  stdout {win[0][:2000]!r}\n  stderr {win[1][:2000]!r}\n")
+            print(f"note {name}: two Windows runs differ, the second is compared (see the log)")
+            win = again
     failures = []
     rl, rw = report_text(lin[0], argv), report_text(win[0], argv)
     if rl != rw:
