@@ -2,8 +2,8 @@
 """The installed sorvane-calc.exe against the Linux build, case by case.
 
 Each case runs on both. Equal stdout, stderr and exit status pass. Where they differ, the
-difference must come from the platforms' sin, cos, sincos, atan and asin alone, each result at
-most one unit in the last place from the other's:
+difference must come from the platforms' sin, cos, sincos, tan, atan, asin, exp, log and log10
+alone, each result at most one unit in the last place from the other's:
 
  1. the Linux program runs with libm_shim.so preloaded, which logs every call's argument;
  2. mathprobe.exe computes those calls with the Windows program's libraries (under Wine);
@@ -73,6 +73,13 @@ CASES = [
     ("convert ev json", ["convert", "2.31", "--from", "ev", "--to", "cm-1", "--format", "json"]),
     ("convert cm-1 csv", ["convert", "15800", "--from", "cm-1", "--to", "nm", "--format", "csv"]),
     ("convert bad unit", ["convert", "1", "--from", "nm", "--to", "furlong"]),
+    ("plan raman csv", ["plan", "--model", "Vorsa-750", "--from", "200", "--to", "3500", "--unit", "cm-1",
+                        "--laser", "532", "--format", "csv"]),
+    ("plan nm json", ["plan", "--model", "Vorsa-300", "--from", "400", "--to", "900", "--format", "json"]),
+    ("calibrate pairs json", ["calibrate", "--pair", "100:450.0", "--pair", "1000:499.9", "--pair", "1900:549.5",
+                              "--format", "json"]),
+    ("calibrate pairs text", ["calibrate", "--pair", "100:450.0", "--pair", "1000:499.9", "--pair", "1900:549.5"]),
+    ("calibrate no match", ["calibrate", "--lamp", "neon", "--peaks", "120,340,900"]),
     ("version", ["--version"]),
     ("help", ["grating", "--help"]),
 ]

@@ -1,5 +1,5 @@
-/* Preloaded into the Linux sorvane-calc by cli_compare.py: every call of sin, cos, sincos, atan
- * and asin is logged (function, argument bits and this library's result bits) to
+/* Preloaded into the Linux sorvane-calc by cli_compare.py: every call of sin, cos, sincos, tan,
+ * atan, asin, exp, log and log10 is logged (function, argument bits and this library's result bits) to
  * $SORVANE_SHIM_LOG, and where
  * $SORVANE_SHIM_TABLE gives a result for that function and argument (bits, as another platform's
  * library returned it), that result is returned instead of this library's. So the core's own
@@ -11,8 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { kSin, kCos, kAtan, kAsin, kSinCosSin, kSinCosCos, kFunctions };
-static const char* const kNames[kFunctions] = {"sin", "cos", "atan", "asin", "sincos_sin", "sincos_cos"};
+enum { kSin, kCos, kTan, kAtan, kAsin, kExp, kLog, kLog10, kSinCosSin, kSinCosCos, kFunctions };
+static const char* const kNames[kFunctions] = {"sin", "cos",  "tan",   "atan",       "asin",
+                                               "exp", "log",  "log10", "sincos_sin", "sincos_cos"};
 
 struct Entry {
   int fn;
@@ -86,6 +87,10 @@ double sin(double x) { return Call(kSin, x, REAL(sin)); }
 double cos(double x) { return Call(kCos, x, REAL(cos)); }
 double atan(double x) { return Call(kAtan, x, REAL(atan)); }
 double asin(double x) { return Call(kAsin, x, REAL(asin)); }
+double tan(double x) { return Call(kTan, x, REAL(tan)); }
+double exp(double x) { return Call(kExp, x, REAL(exp)); }
+double log(double x) { return Call(kLog, x, REAL(log)); }
+double log10(double x) { return Call(kLog10, x, REAL(log10)); }
 /* The compiler joins a sin and a cos of one argument into one sincos call, on both platforms;
  * its two halves are looked up as results of sincos, which need not be those of sin and cos. */
 void sincos(double x, double* s, double* c) {

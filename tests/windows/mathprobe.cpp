@@ -1,5 +1,5 @@
-// The Windows side of cli_compare.py: reads "<function> <argument bits>" lines (sin, cos, atan,
-// asin, sincos) and writes each result's bits as this platform's library returns them, with the
+// The Windows side of cli_compare.py: reads "<function> <argument bits>" lines (sin, cos, tan,
+// atan, asin, exp, log, log10, sincos) and writes each result's bits as this platform's library returns them, with the
 // same compiler and options as sorvane-calc.exe:
 //   <function> <argument bits> <result bits>   (sincos: a sincos_sin and a sincos_cos line)
 #include <cinttypes>
@@ -36,6 +36,10 @@ int main() {
     else if (std::strcmp(name, "cos") == 0) Put(name, in, std::cos(x));
     else if (std::strcmp(name, "atan") == 0) Put(name, in, std::atan(x));
     else if (std::strcmp(name, "asin") == 0) Put(name, in, std::asin(x));
+    else if (std::strcmp(name, "tan") == 0) Put(name, in, std::tan(x));
+    else if (std::strcmp(name, "exp") == 0) Put(name, in, std::exp(x));
+    else if (std::strcmp(name, "log") == 0) Put(name, in, std::log(x));
+    else if (std::strcmp(name, "log10") == 0) Put(name, in, std::log10(x));
     else if (std::strcmp(name, "sincos") == 0) {
       double s = 0, c = 0;
       sincos(x, &s, &c);
