@@ -60,27 +60,67 @@ AxisTicks NiceTicks(const AxisRange& range, int maxTicks, bool wholeSteps) {
   return ticks;
 }
 
-std::string TickLabel(double value, double step) {
+namespace {
+
+// How an axis writes its numbers: decimals, or scientific with a count of significant digits.
+struct Notation {
+  bool scientific = false;
+  int digits = 3;  // scientific
+  int decimals = 0;  // fixed
+};
+
+// The notation that the largest magnitude on the axis needs, magnitude >= 0.
+Notation NotationFor(double magnitude, double step, bool anyNonZero) {
+  Notation n;
+  magnitude = std::max(magnitude, std::fabs(step));
+  if (magnitude >= 1e7 || (anyNonZero && std::fabs(step) < 1e-4)) {
+    n.scientific = true;
+    // Significant digits enough to tell neighbouring ticks apart, at most 10.
+    if (magnitude > 0 && step > 0) {
+      n.digits = static_cast<int>(std::floor(std::log10(magnitude))) - static_cast<int>(std::floor(std::log10(step))) + 1;
+      n.digits = std::clamp(n.digits, 2, 10);
+    }
+  } else {
+    n.decimals = step >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
+  }
+  return n;
+}
+
+std::string Write(double value, double step, const Notation& n) {
   if (!std::isfinite(value)) return "—";
   if (std::fabs(value) < std::fabs(step) * 1e-9) value = 0;
   char buf[64];
-  const double magnitude = std::max(std::fabs(value), std::fabs(step));
-  std::to_chars_result r{};
-  if (magnitude >= 1e7 || (value != 0 && std::fabs(step) < 1e-4)) {
-    // Significant digits enough to tell neighbouring ticks apart, at most 10.
-    int digits = 3;
-    if (value != 0 && step > 0) {
-      digits = static_cast<int>(std::floor(std::log10(std::fabs(value)))) - static_cast<int>(std::floor(std::log10(step))) + 1;
-      digits = std::clamp(digits, 2, 10);
-    }
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-  } else {
-    const int decimals = step >= 1 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  }
+  const std::to_chars_result r =
+      n.scientific ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, n.digits - 1)
+                   : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, n.decimals);
   std::string text(buf, r.ptr);
   if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;
+}
+
+bool Zero(double value, double step) { return !(std::fabs(value) >= std::fabs(step) * 1e-9); }
+
+}  // namespace
+
+std::string TickLabel(double value, double step) {
+  if (!std::isfinite(value)) return "—";
+  const double v = Zero(value, step) ? 0 : value;
+  return Write(value, step, NotationFor(std::fabs(v), step, v != 0));
+}
+
+std::vector<std::string> TickLabels(const AxisTicks& ticks) {
+  double magnitude = 0;
+  bool anyNonZero = false;
+  for (const double v : ticks.values) {
+    if (!std::isfinite(v) || Zero(v, ticks.step)) continue;
+    magnitude = std::max(magnitude, std::fabs(v));
+    anyNonZero = true;
+  }
+  const Notation n = NotationFor(magnitude, ticks.step, anyNonZero);
+  std::vector<std::string> labels;
+  labels.reserve(ticks.values.size());
+  for (const double v : ticks.values) labels.push_back(Write(v, ticks.step, n));
+  return labels;
 }
 
 }  // namespace sorvane::viewer

@@ -30,4 +30,8 @@ AxisTicks NiceTicks(const AxisRange& range, int maxTicks, bool wholeSteps = fals
 // or very small numbers; "0" for a tick that is zero but for rounding.
 std::string TickLabel(double value, double step);
 
+// The labels of one axis's ticks, all in one notation (decimals or scientific, with the same
+// digits), chosen by the largest of them: "1.0e+07" never stands beside "2000000".
+std::vector<std::string> TickLabels(const AxisTicks& ticks);
+
 }  // namespace sorvane::viewer

@@ -44,7 +44,22 @@ LaserReading ReadLaser(std::string_view text) {
   return {value, false};
 }
 
-std::vector<SummaryLine> SummaryLines(const CoverageSummary& s, int order) {
+std::string PhysicalNote(const PixelTable& table, const std::optional<PhysicalRows>& physical) {
+  const std::size_t rows = table.rows;
+  if (rows == 0 || !std::isfinite(table.beta) || !std::isfinite(table.k) || table.k == 0) return {};
+  const std::string why = "β + atan(x/f) 达到或超过 ±90°，或波长不是正的有限数";
+  if (!physical) return "所有像素处 " + why + "：这些数字没有物理意义（图中以灰色虚线画出，表中照列）。";
+  if (physical->first == 0 && physical->last + 1 == rows) return {};
+  std::string where;
+  if (physical->first > 0) where = "像素 1 到 " + Integer(static_cast<std::int64_t>(physical->first));
+  if (physical->last + 1 < rows) {
+    if (!where.empty()) where += " 和";
+    where += "从像素 " + Integer(static_cast<std::int64_t>(physical->last) + 2) + " 起";
+  }
+  return where + "，" + why + "：这些像素的数字没有物理意义（图中以灰色虚线画出，表中照列）。";
+}
+
+std::vector<SummaryLine> SummaryLines(const CoverageSummary& s, int order, const SummaryExtras& extras) {
   std::vector<SummaryLine> lines;
   const bool rows = s.startWavelength.has_value();
   lines.push_back(Heading("探测器覆盖范围"));
@@ -56,7 +71,37 @@ std::vector<SummaryLine> SummaryLines(const CoverageSummary& s, int order) {
     lines.push_back(Line("拉曼位移(起始 – 终止)", Range(s.startShift, s.endShift, "cm-1")));
     if (s.laserInWindow.value_or(false)) {
       lines.push_back(Warning("激光线落在探测器的波长范围内：瑞利散射光会直接照到探测器。"));
+    } else if (s.startShift && s.endShift && std::isfinite(*s.startShift) && std::isfinite(*s.endShift)) {
+      const double a = *s.startShift, b = *s.endShift;
+      if (a < 0 && b < 0) {
+        lines.push_back(Warning("整个探测器都在激光线的反斯托克斯一侧（拉曼位移 " + Range(a, b, "cm-1") + "）。"));
+      } else {
+        const bool startNearer = std::fabs(a) <= std::fabs(b);
+        const double nearest = startNearer ? a : b;
+        if (std::fabs(nearest) > kFarShift) {
+          lines.push_back(Warning(std::string("探测器离激光线较近的一端（") + (startNearer ? "起始端" : "终止端") +
+                                  "）拉曼位移也有 " + Figure(nearest, "cm-1") + "，超过 " + FormatFixed0(kFarShift) +
+                                  " cm-1：探测器上几乎看不到拉曼谱带。"));
+        }
+      }
     }
+    if (extras.filterEdge && rows && std::isfinite(*extras.filterEdge) && std::isfinite(*s.startWavelength) &&
+        std::isfinite(*s.endWavelength)) {
+      const double edge = *extras.filterEdge;
+      const double low = std::max(edge, std::min(*s.startWavelength, *s.endWavelength));
+      const double high = std::max(*s.startWavelength, *s.endWavelength);
+      const std::string caption = "滤光片(" + FormatFixed4(edge) + " nm 以上)可用拉曼位移";
+      if (low >= high) {
+        lines.push_back(Line(caption, "无：探测器全在滤光片截止波长以下"));
+      } else {
+        const auto shiftOf = [&](double wl) { return 10000000 / *s.laser - 10000000 / wl; };
+        lines.push_back(Line(caption, Range(shiftOf(low), shiftOf(high), "cm-1")));
+      }
+    }
+  }
+  if (extras.table != nullptr) {
+    const std::string note = PhysicalNote(*extras.table, FindPhysicalRows(*extras.table));
+    if (!note.empty()) lines.push_back(Warning(note));
   }
 
   lines.push_back(Heading("中心像素(偏移 0)"));
@@ -68,10 +113,12 @@ std::vector<SummaryLine> SummaryLines(const CoverageSummary& s, int order) {
   if (const auto& up = s.higherOrder) {
     const std::string m = Integer(up->order);
     lines.push_back(Line(m + " 级光的波长", Range(up->from, up->to, "nm")));
-    if (up->longpassClears && up->longpassMin && up->longpassMax) {
+    // Nothing is known of that light when neither end is a number: nothing to say of filters.
+    const bool known = std::isfinite(up->from) || std::isfinite(up->to);
+    if (known && up->longpassClears && up->longpassMin && up->longpassMax) {
       lines.push_back(Note("截止波长在 " + Range(*up->longpassMin, *up->longpassMax, "nm") + " 之间的长波通滤光片可滤除 " +
                            m + " 级光。"));
-    } else {
+    } else if (known) {
       lines.push_back(Warning("单个长波通滤光片无法滤除 " + m + " 级光。"));
     }
   }
@@ -90,6 +137,12 @@ std::vector<SummaryLine> SummaryLines(const CoverageSummary& s, int order) {
     resolution += *s.limitedBy == ResolutionLimit::kPixels ? "(受像素限制)" : "(受狭缝限制)";
   }
   lines.push_back(Line("分辨率(估计)", resolution));
+  // The same resolution in wavenumber at the centre pixel: 10⁷ · Δλ / λ².
+  std::optional<double> resolutionCm1;
+  if (s.resolution && s.centerWavelength) {
+    resolutionCm1 = (10000000 * *s.resolution) / (*s.centerWavelength * *s.centerWavelength);
+  }
+  lines.push_back(Line("分辨率(波数)", Figure(resolutionCm1, "cm-1")));
   lines.push_back(Line("分辨本领", s.resolvingPower && std::isfinite(*s.resolvingPower)
                                        ? FormatFixed0(*s.resolvingPower)
                                        : std::string(kMissingFigure)));

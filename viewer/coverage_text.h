@@ -13,6 +13,7 @@
 
 #include "calc/coverage.h"
 #include "calc/spectrometer.h"
+#include "viewer/physical_range.h"
 
 namespace sorvane::viewer {
 
@@ -40,11 +41,28 @@ struct SummaryLine {
   bool operator==(const SummaryLine&) const = default;
 };
 
+// Far enough from the laser line that the detector sees little of a Raman spectrum: its nearest
+// end beyond this shift, cm-1.
+inline constexpr double kFarShift = 4000;
+
+// What the summary may add to the core's figures.
+struct SummaryExtras {
+  // The table the summary is of: with it, the rows whose figures are not physical are named.
+  const PixelTable* table = nullptr;
+  // A long-pass filter's edge, nm: with a laser line, the shifts it lets through onto the detector.
+  std::optional<double> filterEdge;
+};
+
 // The coverage summary, in the order the window lists it: the window on the detector (with the
-// Raman shifts and the laser-line warning when a laser is given), the centre pixel, the order
-// overlap with the long-pass filter that clears it or the warning that none does, and the
-// resolution estimate.
-std::vector<SummaryLine> SummaryLines(const CoverageSummary& summary, int order);
+// Raman shifts, the laser-line warning and the far-laser notes when a laser is given, and the
+// rows that are not physical), the centre pixel, the order overlap with the long-pass filter that
+// clears it or the warning that none does (nothing when its figures are unknown), and the
+// resolution estimate in nm and cm-1.
+std::vector<SummaryLine> SummaryLines(const CoverageSummary& summary, int order, const SummaryExtras& extras = {});
+
+// The note about rows that are not physical, or an empty text when every row is (or none has a
+// figure to judge: the plot's explanation covers that).
+std::string PhysicalNote(const PixelTable& table, const std::optional<PhysicalRows>& physical);
 
 // Why the detector's curve cannot be drawn (no rows; angles or wavelengths not finite), or an
 // empty text when it can. anyFinite: at least one row has a finite figure to draw.

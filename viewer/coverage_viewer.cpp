@@ -13,8 +13,10 @@ void CoverageViewer::Open(QWidget* owner, const SpectrometerInput& input) {
   if (m_window.isNull()) m_window = new CoverageWindow(owner);
   m_window->SetInput(input);
   const bool wasOpen = m_window->isVisible();
+  m_window->PlaceOnce(owner);
   m_window->show();
-  if (m_window->isMinimized()) m_window->showNormal();
+  // Minimised, it comes back as it was (maximised stays maximised).
+  if (m_window->isMinimized()) m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   m_window->raise();
   m_window->activateWindow();
   if (!wasOpen) m_window->setFocus(Qt::ActiveWindowFocusReason);

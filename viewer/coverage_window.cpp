@@ -1,7 +1,10 @@
 #include "viewer/coverage_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -17,6 +21,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QSplitterHandle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -25,7 +30,9 @@
 #include <vector>
 
 #include "calc/numtext.h"
+#include "viewer/band_marks.h"
 #include "viewer/coverage_text.h"
+#include "viewer/placement.h"
 #include "viewer/pixel_table.h"
 #include "viewer/pixel_table_model.h"
 
@@ -54,12 +61,41 @@ void Colour(QLabel* label, const QColor& colour) {
   label->setPalette(pal);
 }
 
+// The two radio buttons of the y axis, a group a screen reader names.
+class AxisGroup : public QWidget {
+ public:
+  using QWidget::QWidget;
+};
+
+// What a screen reader is told each of these is: the window a frame (not a filler), the plot a
+// picture, the axis buttons' box a named group.
+class RoleAccessible : public QAccessibleWidget {
+ public:
+  RoleAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+  (void)className;
+  auto* w = qobject_cast<QWidget*>(object);
+  if (w == nullptr) return nullptr;
+  if (dynamic_cast<CoverageWindow*>(w) != nullptr) return new RoleAccessible(w, QAccessible::Window);
+  if (dynamic_cast<PixelPlot*>(w) != nullptr) return new RoleAccessible(w, QAccessible::Graphic);
+  if (dynamic_cast<AxisGroup*>(w) != nullptr) return new RoleAccessible(w, QAccessible::Grouping);
+  return nullptr;
+}
+
+
 }  // namespace
 
 // A modeless dialog as the desktop knows one: kept above its owner (the window manager is told
 // whose it is), yet with the buttons to maximise it for a larger plot.
 CoverageWindow::CoverageWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+  static const bool factory = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+  }();
+  (void)factory;
   setObjectName(QStringLiteral("coverageWindow"));
   setWindowTitle(QStringLiteral("Sorvane — 覆盖与像素表"));
   setAccessibleName(windowTitle());
@@ -103,10 +139,14 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   // Wide enough for the longest caption beside the widest range.
   summaryScroll->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("像素限制带宽(2 像素):")) +
                                  fm.horizontalAdvance(QStringLiteral("-00000.0000 – -00000.0000 nm")) + 3 * fm.height());
+  summaryScroll->setMinimumHeight(fm.height() * 4);
+  m_summaryScroll = summaryScroll;
 
   // The plot with its y-axis choice and readout; an explanation takes its place when there is
   // nothing to draw.
-  auto* axisBox = new QWidget(this);
+  auto* axisBox = new AxisGroup(this);
+  axisBox->setObjectName(QStringLiteral("axisGroup"));
+  axisBox->setAccessibleName(QStringLiteral("纵轴（线性刻度）"));
   auto* axisRow = new QHBoxLayout(axisBox);
   axisRow->setContentsMargins(0, 0, 0, 0);
   auto* axisCaption = NewLabel(QStringLiteral("纵轴:"), axisBox);
@@ -114,7 +154,8 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_waveAxis->setObjectName(QStringLiteral("axisWavelength"));
   m_shiftAxis = new QRadioButton(QStringLiteral("拉曼位移 (cm-1)"), axisBox);
   m_shiftAxis->setObjectName(QStringLiteral("axisShift"));
-  m_shiftAxis->setAccessibleDescription(QStringLiteral("需要激光波长"));
+  m_waveAxis->setAccessibleDescription(QStringLiteral("曲线按波长线性画出；左轴为波长，有激光时右轴为拉曼位移"));
+  m_shiftAxis->setAccessibleDescription(QStringLiteral("曲线按拉曼位移线性画出；需要激光波长"));
   m_waveAxis->setChecked(true);
   axisCaption->setBuddy(m_waveAxis);
   axisRow->addWidget(axisCaption);
@@ -125,6 +166,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_plot = new PixelPlot(this);
   m_plot->setObjectName(QStringLiteral("plot"));
   m_plot->setAccessibleName(QStringLiteral("探测器曲线"));
+  m_plot->setToolTip(QStringLiteral("滚轮缩放，拖出矩形放大，中键或 Shift+拖动平移，双击或 Home 显示整个探测器"));
   m_problem = WrappingLabel(QString(), this);
   m_problem->setObjectName(QStringLiteral("plotProblem"));
   m_problem->setAlignment(Qt::AlignCenter);
@@ -135,7 +177,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_plotStack->addWidget(m_problem);
   m_readout = NewLabel(QString(), this);
   m_readout->setObjectName(QStringLiteral("readout"));
-  m_readout->setAccessibleDescription(QStringLiteral("光标读数"));
+  m_readout->setAccessibleName(QStringLiteral("光标读数"));
   m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* plotColumn = new QWidget(this);
@@ -146,6 +188,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   plotLayout->addWidget(m_readout);
 
   auto* upper = new QSplitter(Qt::Horizontal, this);
+  m_upper = upper;
   upper->addWidget(summaryScroll);
   upper->addWidget(plotColumn);
   upper->setStretchFactor(0, 0);
@@ -170,6 +213,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_view->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
   m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   m_view->installEventFilter(this);
+  m_view->viewport()->installEventFilter(this);
 
   m_tableNote = WrappingLabel(QString(), this);
   m_tableNote->setObjectName(QStringLiteral("tableNote"));
@@ -179,6 +223,10 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_copy->setObjectName(QStringLiteral("copy"));
   m_copy->setAccessibleName(QStringLiteral("复制"));
   m_copy->setAccessibleDescription(QStringLiteral("把选中的行（未选中时为全部行）连同表头，以制表符分隔复制到剪贴板"));
+  m_export = new QPushButton(QStringLiteral("导出…"), this);
+  m_export->setObjectName(QStringLiteral("export"));
+  m_export->setAccessibleName(QStringLiteral("导出"));
+  m_export->setAccessibleDescription(QStringLiteral("把曲线图存为 PNG 或 SVG，或把全部像素行存为 CSV 文件，在保存对话框中选择文件"));
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
   close->setObjectName(QStringLiteral("close"));
   close->setAccessibleName(QStringLiteral("关闭"));
@@ -187,6 +235,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   buttons->addWidget(m_tableNote, 1);
   buttons->addWidget(m_copyNote);
   buttons->addWidget(m_copy);
+  buttons->addWidget(m_export);
   buttons->addWidget(close);
 
   auto* lower = new QWidget(this);
@@ -201,23 +250,47 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_split->setStretchFactor(0, 3);
   m_split->setStretchFactor(1, 2);
   m_split->setChildrenCollapsible(false);
+  // The handles are dragged with the mouse; a screen reader that meets one knows what it sizes.
+  m_split->handle(1)->setAccessibleName(QStringLiteral("摘要与图 / 像素表的分隔条"));
+  upper->handle(1)->setAccessibleName(QStringLiteral("摘要 / 图的分隔条"));
+
+  // Bands to mark on the plot.
+  auto* marksCaption = NewLabel(QStringLiteral("标记谱带:"), this);
+  m_marks = new QLineEdit(this);
+  m_marks->setObjectName(QStringLiteral("marks"));
+  m_marks->setAccessibleName(QStringLiteral("标记谱带"));
+  m_marks->setAccessibleDescription(
+      QStringLiteral("以分号或逗号分隔，每项为可选名称、数值和单位 nm 或 cm-1（拉曼位移），如 Si 520.7 cm-1; Hg 546.07 nm"));
+  m_marks->setPlaceholderText(QStringLiteral("如 Si 520.7 cm-1; Hg 546.07 nm"));
+  marksCaption->setBuddy(m_marks);
+  m_marksNote = WrappingLabel(QString(), this);
+  m_marksNote->setObjectName(QStringLiteral("marksNote"));
+  auto* marksRow = new QHBoxLayout;
+  marksRow->addWidget(marksCaption);
+  marksRow->addWidget(m_marks, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(laserRow);
   layout->addWidget(overlapNote);
+  layout->addLayout(marksRow);
+  layout->addWidget(m_marksNote);
   layout->addWidget(m_split, 1);
 
-  setTabOrder(m_laser, summaryScroll);
+  setTabOrder(m_laser, m_marks);
+  setTabOrder(m_marks, summaryScroll);
   setTabOrder(summaryScroll, m_waveAxis);
   setTabOrder(m_waveAxis, m_shiftAxis);
   setTabOrder(m_shiftAxis, m_plot);
   setTabOrder(m_plot, m_view);
   setTabOrder(m_view, m_copy);
-  setTabOrder(m_copy, close);
+  setTabOrder(m_copy, m_export);
+  setTabOrder(m_export, close);
 
   connect(m_laser, &QLineEdit::textChanged, this, [this](const QString&) { Recompute(); });
   connect(m_waveAxis, &QRadioButton::toggled, this, [this](bool) { ShowPlot(); });
   connect(m_copy, &QPushButton::clicked, this, [this] { Copy(); });
+  connect(m_export, &QPushButton::clicked, this, [this] { Export(); });
+  connect(m_marks, &QLineEdit::textChanged, this, [this](const QString&) { ShowMarks(); });
   connect(close, &QPushButton::clicked, this, [this] { this->close(); });
   connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
@@ -225,19 +298,10 @@ CoverageWindow::CoverageWindow(QWidget* owner)
           });
   m_plot->onCursorMoved = [this](std::size_t row) { ShowReadout(row); };
 
-  // A size for the summary, plot and some rows of the table, on the owner's screen.
-  QSize size(fm.height() * 66, fm.height() * 48);
-  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    const QRect area = screen->availableGeometry();
-    size = size.boundedTo(area.size() * 0.92);
-    QPoint at = owner != nullptr ? owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2)
-                                 : area.center() - QPoint(size.width() / 2, size.height() / 2);
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
-    move(at);
-  }
-  resize(size);
+  // Narrow enough to stand beside the main window: the summary goes above the plot.
+  setMinimumWidth(std::max(m_summaryScroll->minimumWidth(), m_plot->minimumSizeHint().width()) + 3 * fm.height());
+  upper->setMinimumWidth(std::max(m_summaryScroll->minimumWidth(), m_plot->minimumSizeHint().width()));
+  resize(fm.height() * 66, fm.height() * 48);
   setFocusProxy(m_laser);
   Recompute();
 }
@@ -265,10 +329,12 @@ void CoverageWindow::Recompute() {
   // Each column as wide as its header or a number of the usual magnitude, whichever is wider.
   const QFontMetrics header(m_view->horizontalHeader()->font());
   const int number = m_view->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000"));
+  m_naturalWidths.clear();
   for (int c = 0; c < m_model->columnCount(); ++c) {
     const QString title = m_model->headerData(c, Qt::Horizontal).toString();
-    m_view->setColumnWidth(c, std::max(header.horizontalAdvance(title), number) + 2 * header.height());
+    m_naturalWidths.push_back(std::max(header.horizontalAdvance(title), number) + 2 * header.height());
   }
+  FitColumns();
   if (m_table.rows > kMaxListedRows) {
     m_tableNote->setText(QStringLiteral("探测器有 %1 个像素行：表格和复制只含前 %2 行，图中画出全部像素。")
                              .arg(m_table.rows)
@@ -279,6 +345,73 @@ void CoverageWindow::Recompute() {
   m_copyNote->clear();
   ShowSummary();
   ShowPlot();
+  ShowMarks();
+}
+
+void CoverageWindow::FitColumns() {
+  // The natural widths, and what the table has beyond them shared out: the columns fill its width.
+  int total = 0;
+  for (const int w : m_naturalWidths) total += w;
+  const int room = m_view->viewport()->width();
+  int extra = total > 0 && room > total ? room - total : 0;
+  for (std::size_t c = 0; c < m_naturalWidths.size(); ++c) {
+    const int share = extra / static_cast<int>(m_naturalWidths.size() - c);
+    extra -= share;
+    m_view->setColumnWidth(static_cast<int>(c), m_naturalWidths[c] + share);
+  }
+}
+
+void CoverageWindow::ShowMarks() {
+  const MarksReading reading = ReadMarks(m_marks->text().toStdString());
+  const std::vector<PlacedMark> placed = PlaceMarks(reading.marks, m_summary);
+  std::vector<PixelPlot::Mark> drawn;
+  for (const PlacedMark& p : placed) {
+    if (p.onDetector && p.wavelength) drawn.push_back({ToQ(p.mark.text), *p.wavelength});
+  }
+  m_plot->SetMarks(std::move(drawn));
+  const std::string note = viewer::MarksNote(placed, reading.rejected);
+  m_marksNote->setText(ToQ(note));
+  m_marksNote->setVisible(!note.empty());
+}
+
+bool CoverageWindow::Narrow() const { return m_upper->orientation() == Qt::Vertical; }
+
+void CoverageWindow::ArrangeForWidth() {
+  // Side by side while both fit at a comfortable width; else the summary above the plot.
+  const int sideBySide = m_summaryScroll->minimumWidth() + m_plot->sizeHint().width() * 3 / 4;
+  const Qt::Orientation want = width() >= sideBySide ? Qt::Horizontal : Qt::Vertical;
+  if (m_upper->orientation() == want) return;
+  m_upper->setOrientation(want);
+  const int total = want == Qt::Horizontal ? m_upper->width() : m_upper->height();
+  const int summary = want == Qt::Horizontal ? m_summaryScroll->minimumWidth() : total * 2 / 5;
+  m_upper->setSizes({summary, std::max(1, total - summary)});
+}
+
+void CoverageWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeForWidth();
+}
+
+void CoverageWindow::PlaceOnce(const QWidget* owner) {
+  if (m_placed) return;
+  m_placed = true;
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QFontMetrics fm(font());
+  const QSize wanted(fm.height() * 66, fm.height() * 48);
+  // The frame the window manager puts round the owner; this window gets the same.
+  QMargins margins;
+  QRect ownerFrame = screen->availableGeometry().adjusted(0, 0, -screen->availableGeometry().width(), 0);
+  if (owner != nullptr) {
+    ownerFrame = owner->frameGeometry();
+    const QRect inner = owner->geometry();
+    margins = QMargins(inner.left() - ownerFrame.left(), inner.top() - ownerFrame.top(), ownerFrame.right() - inner.right(),
+                       ownerFrame.bottom() - inner.bottom());
+  }
+  const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+  const Placement at = PlaceBeside(screen->availableGeometry(), ownerFrame, margins, wanted, minimum);
+  resize(at.client);
+  move(at.frame.topLeft());  // a window's position is its frame's
 }
 
 void CoverageWindow::ShowSummary() {
@@ -294,7 +427,9 @@ void CoverageWindow::ShowSummary() {
     delete item;
   }
   QGridLayout* grid = nullptr;
-  const std::vector<SummaryLine> lines = SummaryLines(m_summary, m_input.order);
+  SummaryExtras extras;
+  extras.table = &m_table;
+  const std::vector<SummaryLine> lines = SummaryLines(m_summary, m_input.order, extras);
   for (const SummaryLine& line : lines) {
     if (line.kind == LineKind::kFigure) {
       if (grid == nullptr) {
@@ -353,13 +488,21 @@ void CoverageWindow::ShowReadout(std::size_t row) {
   }
   const QString cursor = ToQ(CursorText(PixelRowAt(m_table, row)));
   m_readout->setText(cursor);
-  const AxisRange y = m_plot->YRange();
+  // The data's own range (the first and last pixel), not the axis' padded limits.
+  const PixelRow first = PixelRowAt(m_table, 0), last = PixelRowAt(m_table, m_table.rows - 1);
+  QString range = QStringLiteral("波长 %1 到 %2").arg(ToQ(Figure(first.wavelength, "nm")), ToQ(Figure(last.wavelength, "nm")));
+  if (first.shift && last.shift) {
+    range += QStringLiteral("，拉曼位移 %1 到 %2").arg(ToQ(Figure(*first.shift, "cm-1")), ToQ(Figure(*last.shift, "cm-1")));
+  }
   const bool shift = m_plot->Quantity() == PlotQuantity::kShift;
-  m_plot->setAccessibleDescription(
-      QStringLiteral("横轴为像素 1 到 %1，纵轴为%2，约 %3 到 %4。光标：%5")
-          .arg(m_table.rows)
-          .arg(shift ? QStringLiteral("拉曼位移 (cm-1)") : QStringLiteral("波长 (nm)"))
-          .arg(ToQ(FormatFixed4(y.low)), ToQ(FormatFixed4(y.high)), cursor));
+  m_plot->setAccessibleDescription(QStringLiteral("横轴为像素 1 到 %1；像素 1 到 %1 的%2；曲线按%3线性画出。光标：%4")
+                                       .arg(m_table.rows)
+                                       .arg(range, shift ? QStringLiteral("拉曼位移") : QStringLiteral("波长"), cursor));
+  m_readout->setAccessibleDescription(cursor);
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(m_plot, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 std::string CoverageWindow::CopyText() const {
@@ -391,9 +534,44 @@ void CoverageWindow::showEvent(QShowEvent* event) {
   }
 }
 
+QString CoverageWindow::ExportTo(ExportFormat format, const QString& path) {
+  const QString error = viewer::ExportTo(format, path, *m_plot, m_table);
+  m_copyNote->setText(error.isEmpty() ? QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(path)) : QString());
+  return error;
+}
+
+void CoverageWindow::Export() {
+  const std::optional<ExportChoice> choice = ChooseExportFile(this);
+  if (!choice) return;
+  const QString error = ExportTo(choice->format, choice->path);
+  if (!error.isEmpty()) QMessageBox::warning(this, QStringLiteral("导出"), error);
+}
+
+QString CoverageWindow::HelpText() {
+  return QStringLiteral(
+      "覆盖与像素表：上一次“计算”的探测器逐像素看到的波长。\n\n"
+      "激光波长：填入后立即重算拉曼位移；留空表示没有激光。\n"
+      "标记谱带：如 Si 520.7 cm-1; Hg 546.07 nm，落在探测器上的画成带名称的线，其余列为“不在探测器上”。\n"
+      "摘要：两端的波长、波数和拉曼位移，中心像素，级次重叠与滤光片，分辨率（nm 与 cm-1）。\n"
+      "曲线图：左轴波长，有激光时右轴拉曼位移；“纵轴”选择按哪一个线性画出。\n"
+      "  左右方向键移动光标一个像素，Shift 加方向键十个像素，Page Up/Page Down 十分之一个探测器（与下方表格同向），End 到最后一个像素；\n"
+      "  滚轮以指针为中心缩放，拖出矩形放大，中键或 Shift+拖动平移，+ 和 − 以光标为中心缩放；"
+      "双击或 Home 显示整个探测器（未缩放时 Home 到第一个像素）。\n"
+      "像素表：Ctrl+C 或“复制”把选中的行（未选中时为全部行）以制表符分隔复制到剪贴板。\n"
+      "导出…：把曲线图存为 PNG 或 SVG，或把全部像素行存为 CSV（与 sorvane-calc pixels --format csv 相同）。\n"
+      "Esc 关闭窗口，F1 显示本帮助。");
+}
+
+void CoverageWindow::ShowHelp() { QMessageBox::information(this, QStringLiteral("覆盖与像素表 — 帮助"), HelpText()); }
+
 void CoverageWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     close();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelp();
     event->accept();
     return;
   }
@@ -401,6 +579,7 @@ void CoverageWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CoverageWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_view->viewport() && event->type() == QEvent::Resize) FitColumns();
   // Ctrl+C in the table copies what "复制" copies, not the one cell the view would.
   if (watched == m_view && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
     Copy();

@@ -3,14 +3,17 @@
 // The coverage window: for the input of one Calculate, what the detector sees. A laser-line box
 // (nm; empty for none) that recomputes at once, the coverage summary, the detector drawn pixel by
 // pixel (wavelength or Raman shift) with a cursor readout, the pixel table, and "复制", which
-// puts the selected rows (or all) on the clipboard as tab-separated text with a header row.
-// Plain Qt Widgets on the coverage core; it writes nothing anywhere but the clipboard.
+// puts the selected rows (or all) on the clipboard as tab-separated text with a header row, and
+// "导出…", which writes the plot (PNG, SVG) or the table (CSV) to a file chosen in a save dialog.
+// Plain Qt Widgets on the coverage core; it writes nothing anywhere but the clipboard and that file.
 
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "calc/coverage.h"
 #include "calc/spectrometer.h"
+#include "viewer/export.h"
 #include "viewer/pixel_plot.h"
 
 class QLabel;
@@ -35,6 +38,17 @@ class CoverageWindow : public QWidget {
   // Shows the coverage of input (the laser box keeps its text).
   void SetInput(const SpectrometerInput& input);
 
+  // The first time only: size and place it beside owner on owner's screen (see placement.h).
+  // Later openings keep where the user put it.
+  void PlaceOnce(const QWidget* owner);
+
+  // Writes what format stands for to path, as "导出…" does once a file is chosen; an empty text
+  // when done, else why not (also shown in the window).
+  QString ExportTo(ExportFormat format, const QString& path);
+
+  // The window's help: what it shows and its keys (F1).
+  static QString HelpText();
+
   // What it shows, for its tests.
   const SpectrometerInput& Input() const { return m_input; }
   const PixelTable& Table() const { return m_table; }
@@ -51,10 +65,17 @@ class CoverageWindow : public QWidget {
   QLabel* ProblemLabel() const { return m_problem; }
   QLabel* ReadoutLabel() const { return m_readout; }
   QWidget* SummaryPanel() const { return m_summaryPanel; }
+  QPushButton* ExportButton() const { return m_export; }
+  QLineEdit* MarksBox() const { return m_marks; }
+  QLabel* MarksNote() const { return m_marksNote; }
+  QLabel* CopyNote() const { return m_copyNote; }
+  // Whether the summary stands above the plot (a narrow window) rather than beside it.
+  bool Narrow() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -62,7 +83,12 @@ class CoverageWindow : public QWidget {
   void ShowSummary();
   void ShowPlot();
   void ShowReadout(std::size_t row);
+  void ShowMarks();
+  void FitColumns();
+  void ArrangeForWidth();
   void Copy();
+  void Export();
+  void ShowHelp();
 
   SpectrometerInput m_input;
   SpectrometerResult m_result;
@@ -86,7 +112,14 @@ class CoverageWindow : public QWidget {
   QLabel* m_tableNote = nullptr;
   QPushButton* m_copy = nullptr;
   QLabel* m_copyNote = nullptr;
+  QPushButton* m_export = nullptr;
+  QLineEdit* m_marks = nullptr;
+  QLabel* m_marksNote = nullptr;
   QSplitter* m_split = nullptr;
+  QSplitter* m_upper = nullptr;
+  QWidget* m_summaryScroll = nullptr;
+  std::vector<int> m_naturalWidths;  // each column's width for its header and usual figures
+  bool m_placed = false;
 };
 
 }  // namespace sorvane::viewer

@@ -55,28 +55,54 @@ std::string CellText(const PixelRow& row, PixelColumn column) {
 
 std::size_t ListedRows(const PixelTable& table) { return std::min(table.rows, kMaxListedRows); }
 
+namespace {
+
+void AppendHeader(std::string& out, const std::vector<PixelColumn>& columns, char sep) {
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0) out += sep;
+    out += InfoOf(columns[c]).key;
+  }
+  out += '\n';
+}
+
+void AppendRow(std::string& out, const PixelTable& table, const std::vector<PixelColumn>& columns, std::size_t i, char sep) {
+  const PixelRow row = PixelRowAt(table, i);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0) out += sep;
+    if (InfoOf(columns[c]).integer) {
+      AppendInteger(out, static_cast<std::int64_t>(PixelFigure(row, columns[c])));
+    } else {
+      AppendShortest(out, PixelFigure(row, columns[c]));
+    }
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+bool WritePixelCsv(const PixelTable& table, const std::function<bool(std::string_view piece)>& sink) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  const std::vector<PixelColumn> columns = ColumnsOf(table);
+  std::string out;
+  out.reserve(kPiece + 512);
+  AppendHeader(out, columns, ',');
+  for (std::size_t i = 0; i < table.rows; ++i) {
+    AppendRow(out, table, columns, i, ',');
+    if (out.size() >= kPiece) {
+      if (!sink(out)) return false;
+      out.clear();
+    }
+  }
+  return out.empty() || sink(out);
+}
+
 std::string PixelTsv(const PixelTable& table, std::span<const std::size_t> rows) {
   const std::vector<PixelColumn> columns = ColumnsOf(table);
   const std::size_t listed = ListedRows(table);
   std::string out;
   out.reserve(64 + 160 * (rows.empty() ? listed : rows.size()));
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (c > 0) out += '\t';
-    out += InfoOf(columns[c]).key;
-  }
-  out += '\n';
-  const auto writeRow = [&](std::size_t i) {
-    const PixelRow row = PixelRowAt(table, i);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (c > 0) out += '\t';
-      if (InfoOf(columns[c]).integer) {
-        AppendInteger(out, static_cast<std::int64_t>(PixelFigure(row, columns[c])));
-      } else {
-        AppendShortest(out, PixelFigure(row, columns[c]));
-      }
-    }
-    out += '\n';
-  };
+  AppendHeader(out, columns, '\t');
+  const auto writeRow = [&](std::size_t i) { AppendRow(out, table, columns, i, '\t'); };
   if (rows.empty()) {
     for (std::size_t i = 0; i < listed; ++i) writeRow(i);
   } else {

@@ -5,6 +5,7 @@
 // tab-separated text for a spreadsheet. Standard library only.
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,5 +39,10 @@ std::size_t ListedRows(const PixelTable& table);
 // rows lists row indices in the order wanted (indices past the table are skipped); empty means
 // every listed row.
 std::string PixelTsv(const PixelTable& table, std::span<const std::size_t> rows);
+
+// The whole table, every row however many (not only the listed ones), as the command line's
+// `pixels --format csv` writes it, byte for byte: handed to sink in pieces of about 64 KiB. Stops
+// and gives false as soon as sink gives false.
+bool WritePixelCsv(const PixelTable& table, const std::function<bool(std::string_view piece)>& sink);
 
 }  // namespace sorvane::viewer
