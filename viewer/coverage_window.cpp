@@ -179,6 +179,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_readout->setObjectName(QStringLiteral("readout"));
   m_readout->setAccessibleName(QStringLiteral("光标读数"));
   m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_readout->setWordWrap(true);
 
   auto* plotColumn = new QWidget(this);
   auto* plotLayout = new QVBoxLayout(plotColumn);
@@ -382,8 +383,14 @@ void CoverageWindow::ArrangeForWidth() {
   const Qt::Orientation want = width() >= sideBySide ? Qt::Horizontal : Qt::Vertical;
   if (m_upper->orientation() == want) return;
   m_upper->setOrientation(want);
-  const int total = want == Qt::Horizontal ? m_upper->width() : m_upper->height();
-  const int summary = want == Qt::Horizontal ? m_summaryScroll->minimumWidth() : total * 2 / 5;
+  ShareUpper();
+}
+
+void CoverageWindow::ShareUpper() {
+  // Beside the plot the summary gets its least width; above it, what it needs up to half the height.
+  const bool narrow = m_upper->orientation() == Qt::Vertical;
+  const int total = narrow ? m_upper->height() : m_upper->width();
+  const int summary = narrow ? std::min(total / 2, m_summaryPanel->sizeHint().height() + 4) : m_summaryScroll->minimumWidth();
   m_upper->setSizes({summary, std::max(1, total - summary)});
 }
 
@@ -531,6 +538,7 @@ void CoverageWindow::showEvent(QShowEvent* event) {
     const int total = m_split->height();
     const int table = std::min(total / 2, m_view->verticalHeader()->defaultSectionSize() * 9 + m_view->horizontalHeader()->height());
     m_split->setSizes({total - table, table});
+    ShareUpper();
   }
 }
 

@@ -86,6 +86,7 @@ class CoverageWindow : public QWidget {
   void ShowMarks();
   void FitColumns();
   void ArrangeForWidth();
+  void ShareUpper();
   void Copy();
   void Export();
   void ShowHelp();

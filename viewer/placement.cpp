@@ -31,9 +31,9 @@ Placement PlaceBeside(const QRect& area, const QRect& owner, const QMargins& mar
     const int left = std::clamp(owner.left(), area.left(), area.right() + 1 - (c.width() + frameW));
     return place(left, owner.bottom() + 1, c, false);
   }
-  // No side has room: the narrowest window on the side with the most, against the area's edge,
-  // so that as much of the owner as can be stays uncovered.
-  const bool right = roomRight >= roomLeft;
+  // No side has room: the narrowest window against the area's right edge (an owner's controls
+  // start at its left), so that as much of the owner as can be stays uncovered.
+  const bool right = roomRight >= 0 || roomRight >= roomLeft;
   const int side = std::max(right ? roomRight : roomLeft, 0);
   const QSize c(std::clamp(side - frameW, minimum.width(), most.width()), wanted.height());
   const int left = right ? area.right() + 1 - (c.width() + frameW) : area.left();

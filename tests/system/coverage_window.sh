@@ -114,8 +114,8 @@ echo "pixels changed by the laser line: summary $summary, plot $plot"
 [ "${summary%% *}" -gt 0 ] 2>/dev/null || fail "the summary did not change"
 [ "${plot%% *}" -gt 0 ] 2>/dev/null || fail "the plot did not change"
 
-# Tab to the copy button (box, summary, axis, plot, table, copy) and press it.
-xdotool key --delay 80 Tab Tab Tab Tab Tab space
+# Tab to the copy button (box, marks, summary, axis, plot, table, copy) and press it.
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 xclip -o -selection clipboard > "$CW_WORK/clip.tsv" 2>/dev/null || fail "nothing on the clipboard"
 lines=$(wc -l < "$CW_WORK/clip.tsv")
@@ -142,7 +142,7 @@ cov=$(find_window '覆盖与像素表')
 sleep 0.5
 shot reopened
 echo -n | xclip -selection clipboard
-xdotool key --delay 80 Tab Tab Tab Tab Tab space
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 head -n1 <(xclip -o -selection clipboard 2>/dev/null) | grep -q 'shift_cm1' || fail "the reopened window lost its laser line"
 

@@ -385,7 +385,7 @@ TEST_F(CoverageWindowTest, EveryControlHasANameAndTheKeyboardReachesThemAndTheCu
     }
     if (at == w->LaserBox()) break;
   }
-  const std::vector<QString> want{"laser", "summaryScroll", "axisShift", "plot", "pixelTable", "copy", "close"};
+  const std::vector<QString> want{"laser", "marks", "summaryScroll", "axisShift", "plot", "pixelTable", "copy", "export", "close"};
   EXPECT_EQ(chain, want);
   EXPECT_FALSE(w->Plot()->accessibleDescription().isEmpty());
 
