@@ -14,9 +14,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitterHandle>
 #include <QTableView>
+#include <QImage>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <string>
 
@@ -30,6 +37,7 @@
 #include "ui/sorvane_dlg.h"
 #include "viewer/coverage_text.h"
 #include "viewer/coverage_window.h"
+#include "viewer/axis_ticks.h"
 #include "viewer/pixel_table.h"
 
 using namespace sorvane::platform;
@@ -430,4 +438,269 @@ TEST_F(CoverageWindowTest, ClosingTheMainWindowTakesTheCoverageWindowWithIt) {
   EXPECT_EQ(CoverageWindows(), 0);
 }
 
+
+// What a Raman user reads: the readout with a 532 nm laser, the padding of the y axis, Page
+// Up/Down in the table's direction, the table's headers, alignment and dashes, the copy note.
+TEST_F(CoverageWindowTest, ReadoutPaddingPagesTableAndCopyNote) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  Type(w->LaserBox(), "532");
+  const sorvane::PixelRow centre = sorvane::PixelRowAt(w->Table(), 999);
+  EXPECT_EQ(U8(w->ReadoutLabel()->text()), "像素 1000(偏移 0)  λ 500.0000 nm  波数 20000.0000 cm-1  拉曼位移 " +
+                                                 sorvane::FormatFixed4(*centre.shift) + " cm-1");
+  // The y axis: the finite figures' range and 4 % of it on each side.
+  const sorvane::PixelRow first = sorvane::PixelRowAt(w->Table(), 0), last = sorvane::PixelRowAt(w->Table(), 1999);
+  const sorvane::viewer::AxisRange want = sorvane::viewer::PaddedRange(*first.shift, *last.shift, 0.04);
+  EXPECT_EQ(w->Plot()->YRange().low, want.low);
+  EXPECT_EQ(w->Plot()->YRange().high, want.high);
+  EXPECT_LT(want.low, *first.shift);
+
+  // Page Down goes on to later pixels in the plot as in the table.
+  auto* plot = w->Plot();
+  plot->setFocus();
+  QTest::keyClick(plot, Qt::Key_PageDown);
+  EXPECT_EQ(plot->CursorRow(), 999u + 200u);
+  QTest::keyClick(plot, Qt::Key_PageUp);
+  QTest::keyClick(plot, Qt::Key_PageUp);
+  EXPECT_EQ(plot->CursorRow(), 799u);
+  QTableView* view = w->TableView();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(10, 0));
+  QTest::keyClick(view, Qt::Key_PageDown);
+  EXPECT_GT(view->currentIndex().row(), 10);
+
+  // Headers, right-aligned figures; the columns fill the table's width.
+  const QAbstractItemModel* m = view->model();
+  std::vector<std::string> headers;
+  for (int c = 0; c < m->columnCount(); ++c) headers.push_back(U8(m->headerData(c, Qt::Horizontal).toString()));
+  EXPECT_EQ(headers, (std::vector<std::string>{"像素", "偏移", "x (mm)", "波长 (nm)", "波数 (cm-1)", "拉曼位移 (cm-1)", "带宽 (nm)",
+                                               "带宽 (cm-1)"}));
+  EXPECT_EQ(m->data(m->index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+  w->resize(1400, 800);
+  Pump();
+  int sum = 0;
+  for (int c = 0; c < m->columnCount(); ++c) sum += view->columnWidth(c);
+  EXPECT_EQ(sum, view->viewport()->width());
+
+  // A note of the last copy does not outlive a recalculation.
+  Click(w->CopyButton());
+  EXPECT_FALSE(w->CopyNote()->text().isEmpty());
+  Calculate();
+  EXPECT_TRUE(w->CopyNote()->text().isEmpty());
+
+  // Cells that are not finite show a dash.
+  Type(page, IDC_CENTER_WAVE, "5000");
+  Calculate();
+  EXPECT_EQ(Cell(w, 0, 3), "—");
+  EXPECT_EQ(Cell(w, 0, 0), "1");
+}
+
+// The curve is drawn where the figures put it: in a grab of the plot, the curve's blue lies on the
+// centre pixel's column near the centre wavelength's height, and nowhere near the far corner.
+TEST_F(CoverageWindowTest, TheCurveIsDrawnInsideThePlot) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  w->resize(1400, 900);
+  Pump();
+  auto* plot = w->Plot();
+  plot->SetCursorRow(0);  // the cursor's line away from the middle
+  const QImage image = plot->grab().toImage();
+  const QColor curve(0x1F, 0x5F, 0xBF);
+  const auto blueIn = [&](int x0, int x1) {
+    std::vector<int> ys;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - curve.red()) < 40 && std::abs(c.green() - curve.green()) < 40 && std::abs(c.blue() - curve.blue()) < 40) {
+          ys.push_back(y);
+          break;
+        }
+      }
+    }
+    return ys;
+  };
+  const int mid = image.width() / 2;
+  const std::vector<int> atMiddle = blueIn(mid - 2, mid + 2);
+  ASSERT_FALSE(atMiddle.empty()) << "no curve in the middle column";
+  // Wavelength grows with the pixel: the curve runs from low left to high right.
+  const std::vector<int> nearLeft = blueIn(image.width() / 5, image.width() / 5 + 3);
+  const std::vector<int> nearRight = blueIn(image.width() * 4 / 5, image.width() * 4 / 5 + 3);
+  ASSERT_FALSE(nearLeft.empty());
+  ASSERT_FALSE(nearRight.empty());
+  EXPECT_GT(nearLeft.front(), atMiddle.front());
+  EXPECT_LT(nearRight.front(), atMiddle.front());
+  // 500 nm in the padded range 446.57 .. 550.94 sits a little below the middle of the height.
+  const double t = (500 - plot->YRange().low) / (plot->YRange().high - plot->YRange().low);
+  EXPECT_NEAR(atMiddle.front(), image.height() * (1 - t), image.height() * 0.12);
+}
+
+// Zoom and pan: the wheel about the pointer, a dragged rectangle, Home; the readout under a fixed
+// point of the plot changes as it zooms, the keys go on working.
+TEST_F(CoverageWindowTest, ZoomAndPanKeepTheCursorWorking) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  w->resize(1400, 900);
+  Pump();
+  auto* plot = w->Plot();
+  const QPointF at(plot->width() * 0.3, plot->height() / 2);
+  const auto moveTo = [plot](QPointF p) {
+    QMouseEvent move(QEvent::MouseMove, p, plot->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &move);
+    return plot->CursorRow();
+  };
+  const std::size_t before = moveTo(at);
+  const std::size_t edge = moveTo(QPointF(plot->width() * 0.6, plot->height() / 2));
+  QWheelEvent wheel(at, plot->mapToGlobal(at), QPoint(), QPoint(0, 120 * 3), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(plot, &wheel);
+  EXPECT_TRUE(plot->Zoomed());
+  EXPECT_LT(plot->CurrentView().x1 - plot->CurrentView().x0, 1999 * 0.6);
+  EXPECT_NEAR(static_cast<double>(moveTo(at)), static_cast<double>(before), 2.0) << "the point under the pointer stays";
+  EXPECT_NE(moveTo(QPointF(plot->width() * 0.6, plot->height() / 2)), edge) << "elsewhere the pixel under a point changed";
+  EXPECT_NE(U8(w->ReadoutLabel()->text()).find("像素 "), std::string::npos);
+
+  // Keys still move the cursor, and the view follows it.
+  plot->setFocus();
+  QTest::keyClick(plot, Qt::Key_End);
+  EXPECT_EQ(plot->CursorRow(), 1999u);
+  EXPECT_GE(plot->CurrentView().x1, 1999.0 - 1e-9);
+  // Home shows the whole detector again; once more goes to the first pixel.
+  QTest::keyClick(plot, Qt::Key_Home);
+  EXPECT_FALSE(plot->Zoomed());
+  EXPECT_EQ(plot->CursorRow(), 1999u);
+  QTest::keyClick(plot, Qt::Key_Home);
+  EXPECT_EQ(plot->CursorRow(), 0u);
+
+  // A dragged rectangle zooms to it; a double click restores.
+  const QPoint a(plot->width() / 3, plot->height() / 3), b(plot->width() / 2, plot->height() / 2);
+  QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, a);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(b), plot->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(plot, &drag);
+  QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, b);
+  EXPECT_TRUE(plot->Zoomed());
+  const auto view = plot->CurrentView();
+  EXPECT_LT(view.y1 - view.y0, (plot->YRange().high - plot->YRange().low) / 2);
+  // Shift+drag pans: the view moves, its span stays.
+  QTest::mousePress(plot, Qt::LeftButton, Qt::ShiftModifier, b);
+  QMouseEvent pan(QEvent::MouseMove, QPointF(a), plot->mapToGlobal(QPointF(a)), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+  QApplication::sendEvent(plot, &pan);
+  QTest::mouseRelease(plot, Qt::LeftButton, Qt::ShiftModifier, a);
+  EXPECT_NE(plot->CurrentView().x0, view.x0);
+  EXPECT_NEAR(plot->CurrentView().x1 - plot->CurrentView().x0, view.x1 - view.x0, 1e-9);
+  QTest::mouseDClick(plot, Qt::LeftButton, Qt::NoModifier, b);
+  EXPECT_FALSE(plot->Zoomed());
+}
+
+// Export: each format written to the chosen file and nothing else; PNG and SVG decode, the CSV
+// is the command line's.
+TEST_F(CoverageWindowTest, ExportWritesTheChosenFileInEachFormat) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  Type(w->LaserBox(), "532");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  using sorvane::viewer::ExportFormat;
+  EXPECT_EQ(U8(w->ExportTo(ExportFormat::kPng, dir.filePath("plot.png"))), "");
+  EXPECT_EQ(U8(w->ExportTo(ExportFormat::kSvg, dir.filePath("plot.svg"))), "");
+  EXPECT_EQ(U8(w->ExportTo(ExportFormat::kCsv, dir.filePath("pixels.csv"))), "");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"pixels.csv", "plot.png", "plot.svg"}));
+  const QImage png(dir.filePath("plot.png"));
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(png.size(), w->Plot()->size() * w->Plot()->devicePixelRatio());
+  QSvgRenderer svg(dir.filePath("plot.svg"));
+  EXPECT_TRUE(svg.isValid());
+  std::ifstream csvFile(dir.filePath("pixels.csv").toStdString(), std::ios::binary);
+  std::stringstream csv;
+  csv << csvFile.rdbuf();
+  std::string tsv = sorvane::viewer::PixelTsv(w->Table(), {});
+  for (char& c : tsv) {
+    if (c == '\t') c = ',';
+  }
+  EXPECT_EQ(csv.str(), tsv);
+  EXPECT_NE(U8(w->CopyNote()->text()).find("已导出到"), std::string::npos);
+  // A folder that cannot be written says so and writes nothing.
+  EXPECT_NE(U8(w->ExportTo(ExportFormat::kCsv, dir.filePath("no/such/folder/x.csv"))), "");
+  EXPECT_EQ(sorvane::viewer::FormatOfName(QStringLiteral("a.SVG")), ExportFormat::kSvg);
+  EXPECT_EQ(sorvane::viewer::FormatOfName(QStringLiteral("a.txt")), std::nullopt);
+}
+
+// A screen reader's view: the window a frame, the plot a picture described by its data's range
+// (not the padded axis) and the readout, the axis buttons in one named group, the handles named.
+TEST_F(CoverageWindowTest, AScreenReaderHearsRolesRangesAndGroups) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  Type(w->LaserBox(), "532");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(w->Plot());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->role(), QAccessible::Graphic);
+  const std::string description = U8(plot->text(QAccessible::Description));
+  const sorvane::PixelRow first = sorvane::PixelRowAt(w->Table(), 0), last = sorvane::PixelRowAt(w->Table(), 1999);
+  for (const std::string& part : {std::string("波长 446.5660 nm 到 550.9398 nm"), "拉曼位移 " + sorvane::FormatFixed4(*first.shift) + " cm-1 到 " +
+                                                                           sorvane::FormatFixed4(*last.shift) + " cm-1",
+                                  "光标：" + U8(w->ReadoutLabel()->text())}) {
+    EXPECT_NE(description.find(part), std::string::npos) << part << "\nin: " << description;
+  }
+  EXPECT_EQ(description.find(sorvane::FormatFixed4(w->Plot()->YRange().low)), std::string::npos) << "the padded limit";
+  // Both radio buttons in the one named group.
+  QAccessibleInterface* shift = QAccessible::queryAccessibleInterface(w->ShiftAxisButton());
+  QAccessibleInterface* wave = QAccessible::queryAccessibleInterface(w->WavelengthAxisButton());
+  ASSERT_NE(shift->parent(), nullptr);
+  EXPECT_EQ(shift->parent()->role(), QAccessible::Grouping);
+  EXPECT_EQ(shift->parent()->object(), wave->parent()->object());
+  EXPECT_FALSE(shift->parent()->text(QAccessible::Name).isEmpty());
+  EXPECT_FALSE(shift->text(QAccessible::Description).isEmpty());
+  for (QSplitterHandle* h : w->findChildren<QSplitterHandle*>()) {
+    EXPECT_TRUE(!h->accessibleName().isEmpty() || (h->focusPolicy() & Qt::TabFocus) == 0);
+  }
+  // F1 shows this window's help.
+  QApplication::setActiveWindow(w);
+  w->LaserBox()->setFocus();
+  QTest::keyClick(w->LaserBox(), Qt::Key_F1);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find("Page Up"), std::string::npos);
+  EXPECT_NE(boxes.back().text.find("导出"), std::string::npos);
+}
+
+// Narrow beside the main window: the summary goes above the plot; a minimised window comes back
+// with Ctrl+I; marked bands are drawn or listed.
+TEST_F(CoverageWindowTest, NarrowMinimisedAndMarkedBands) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_LE(w->minimumSizeHint().expandedTo(w->minimumSize()).width(), 560);
+  w->resize(540, 700);
+  Pump();
+  EXPECT_EQ(w->width(), 540);
+  EXPECT_TRUE(w->Narrow());
+  EXPECT_GT(w->Plot()->height(), 100);
+  w->resize(1400, 800);
+  Pump();
+  EXPECT_FALSE(w->Narrow());
+
+  w->showMinimized();
+  Pump();
+  ASSERT_TRUE(w->isMinimized());
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  EXPECT_FALSE(w->isMinimized());
+  EXPECT_TRUE(w->isVisible());
+
+  Type(w->LaserBox(), "532");
+  Type(w->MarksBox(), "Si 520.7 cm-1; 1332 cm-1");
+  EXPECT_EQ(U8(w->MarksNote()->text()), "不在探测器上：1332 cm-1。");
+  Type(w->MarksBox(), "Si 520.7 cm-1");
+  EXPECT_TRUE(w->MarksNote()->text().isEmpty());
+}
 }  // namespace
