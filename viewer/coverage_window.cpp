@@ -139,7 +139,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   // Wide enough for the longest caption beside the widest range.
   summaryScroll->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("像素限制带宽(2 像素):")) +
                                  fm.horizontalAdvance(QStringLiteral("-00000.0000 – -00000.0000 nm")) + 3 * fm.height());
-  summaryScroll->setMinimumHeight(fm.height() * 4);
+  summaryScroll->setMinimumHeight(fm.height() * 3);
   m_summaryScroll = summaryScroll;
 
   // The plot with its y-axis choice and readout; an explanation takes its place when there is
@@ -215,6 +215,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   m_view->installEventFilter(this);
   m_view->viewport()->installEventFilter(this);
+  m_view->setMinimumHeight(fm.height() * 4);
 
   m_tableNote = WrappingLabel(QString(), this);
   m_tableNote->setObjectName(QStringLiteral("tableNote"));
@@ -397,6 +398,7 @@ void CoverageWindow::ShareUpper() {
 void CoverageWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ArrangeForWidth();
+  if (isVisible()) FitFrameIntoArea();
 }
 
 void CoverageWindow::PlaceOnce(const QWidget* owner) {
@@ -419,6 +421,27 @@ void CoverageWindow::PlaceOnce(const QWidget* owner) {
   const Placement at = PlaceBeside(screen->availableGeometry(), ownerFrame, margins, wanted, minimum);
   resize(at.client);
   move(at.frame.topLeft());  // a window's position is its frame's
+  // The window manager may frame this window otherwise than its owner (a resize handle): once
+  // its own frame is known, it is fitted into the area again.
+  m_fitArea = screen->availableGeometry();
+}
+
+void CoverageWindow::FitFrameIntoArea() {
+  const QRect frame = frameGeometry(), inner = geometry();
+  if (m_fitArea.isNull() || frame == inner) return;  // not framed yet
+  const QRect area = m_fitArea;
+  m_fitArea = QRect();
+  const QSize extra = frame.size() - inner.size();
+  const QSize client = inner.size().boundedTo(area.size() - extra).expandedTo(minimumSize());
+  const QPoint at(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - (client.width() + extra.width()))),
+                  std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - (client.height() + extra.height()))));
+  if (client != inner.size()) resize(client);
+  if (at != frame.topLeft()) move(at);
+}
+
+void CoverageWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitFrameIntoArea();
 }
 
 void CoverageWindow::ShowSummary() {

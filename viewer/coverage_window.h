@@ -7,6 +7,7 @@
 // "导出…", which writes the plot (PNG, SVG) or the table (CSV) to a file chosen in a save dialog.
 // Plain Qt Widgets on the coverage core; it writes nothing anywhere but the clipboard and that file.
 
+#include <QRect>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -76,6 +77,7 @@ class CoverageWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -87,6 +89,7 @@ class CoverageWindow : public QWidget {
   void FitColumns();
   void ArrangeForWidth();
   void ShareUpper();
+  void FitFrameIntoArea();
   void Copy();
   void Export();
   void ShowHelp();
@@ -121,6 +124,7 @@ class CoverageWindow : public QWidget {
   QWidget* m_summaryScroll = nullptr;
   std::vector<int> m_naturalWidths;  // each column's width for its header and usual figures
   bool m_placed = false;
+  QRect m_fitArea;  // the area to fit the frame into once the window manager has framed it
 };
 
 }  // namespace sorvane::viewer

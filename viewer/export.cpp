@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPixmap>
 #include <QSettings>
 #include <QSvgGenerator>
 #include <array>
@@ -47,10 +46,14 @@ QString ExportTo(ExportFormat format, const QString& path, PixelPlot& plot, cons
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WriteFailed(file);
   switch (format) {
     case ExportFormat::kPng: {
-      // grab() draws at the widget's device pixel ratio: a 2x screen gives a 2x picture.
-      const QPixmap picture = plot.grab();
+      // Drawn at the screen's device pixel ratio: a 2x screen gives a 2x picture.
+      const double dpr = plot.devicePixelRatioF();
+      QImage picture((QSizeF(plot.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+      picture.setDevicePixelRatio(dpr);
+      picture.fill(Qt::transparent);
+      plot.render(&picture);
       QImageWriter writer(&file, "png");
-      if (!writer.write(picture.toImage())) return QStringLiteral("无法写入 PNG：%1").arg(writer.errorString());
+      if (!writer.write(picture)) return QStringLiteral("无法写入 PNG：%1").arg(writer.errorString());
       break;
     }
     case ExportFormat::kSvg: {

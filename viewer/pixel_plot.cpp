@@ -74,7 +74,7 @@ QSize PixelPlot::sizeHint() const {
 
 QSize PixelPlot::minimumSizeHint() const {
   const QFontMetrics fm(font());
-  return QSize(fm.height() * 16, fm.height() * 9);
+  return QSize(fm.height() * 16, fm.height() * 6);
 }
 
 double PixelPlot::Figure(const PixelRow& row) const {

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   sorvane::viewer::CoverageWindow* w = link.Viewer().Window();
   if (w == nullptr) return 1;
   Print("coverage", QStringLiteral("window"), w, w);
-  for (const char* name : {"laser", "summaryScroll", "plot", "pixelTable", "copy"}) {
+  for (const char* name : {"laser", "summaryScroll", "plot", "readout", "pixelTable", "copy", "export"}) {
     Print("coverage", QString::fromLatin1(name), w->findChild<QWidget*>(QString::fromLatin1(name)), w);
   }
   std::fflush(stdout);

@@ -25,7 +25,7 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/conf
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 export CW_BIN=$bin CW_PROBE=$probe CW_CALC=$calc CW_WORK=$work CW_SHOTS=${SORVANE_SHOTS:-}
 
-for scale in 1 2; do
+for scale in ${CW_SCALES:-1 2}; do
   echo "== scale factor $scale"
   CW_SCALE=$scale xvfb-run -a -s "-screen 0 $((1280 * scale))x$((800 * scale))x24" bash <<'INNER'
 set -euo pipefail
@@ -114,6 +114,38 @@ echo "pixels changed by the laser line: summary $summary, plot $plot"
 [ "${summary%% *}" -gt 0 ] 2>/dev/null || fail "the summary did not change"
 [ "${plot%% *}" -gt 0 ] 2>/dev/null || fail "the plot did not change"
 
+# Zoom by the wheel about one point of the plot: the pixel under another fixed point changes
+# (the readout says so), and Home shows the whole detector again.
+read -r px py pw2 ph2 <<< "$(where coverage plot)"
+read -r qx qy qw qh <<< "$(where coverage readout)"
+readout_shot() {
+  import -window root -crop "${qw}x${qh}+$((cx + qx))+$((cy + qy))" +repage "$CW_WORK/$1.png"
+}
+fixed_x=$((cx + px + pw2 * 7 / 10)) fixed_y=$((cy + py + ph2 / 2))
+xdotool mousemove "$fixed_x" "$fixed_y"
+sleep 0.4
+readout_shot readout-before
+xdotool mousemove $((cx + px + pw2 * 3 / 10)) "$fixed_y" click --repeat 3 --delay 80 4
+sleep 0.4
+xdotool mousemove "$fixed_x" "$fixed_y"
+sleep 0.4
+readout_shot readout-zoomed
+[ "$(compare -metric AE "$CW_WORK/readout-before.png" "$CW_WORK/readout-zoomed.png" null: 2>&1 || true)" != 0 ] ||
+  fail "zooming did not change the pixel under a fixed point"
+xdotool click 1 key Home
+sleep 0.4
+xdotool mousemove $((fixed_x - 20)) "$fixed_y"
+sleep 0.3
+xdotool mousemove "$fixed_x" "$fixed_y"
+sleep 0.6
+readout_shot readout-home
+[ "$(compare -metric AE "$CW_WORK/readout-before.png" "$CW_WORK/readout-home.png" null: 2>&1 || true)" = 0 ] ||
+  { [ -n "$CW_SHOTS" ] && cp "$CW_WORK"/readout-*.png "$CW_SHOTS/" ; fail "Home did not show the whole detector again"; }
+echo "the wheel zooms about the pointer and Home restores"
+# Back to the laser box for the keyboard walk below.
+xdotool key --delay 80 shift+Tab shift+Tab shift+Tab shift+Tab
+sleep 0.3
+
 # Tab to the copy button (box, marks, summary, axis, plot, table, copy) and press it.
 xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space
 sleep 0.5
@@ -127,6 +159,31 @@ if [ -n "$CW_CALC" ]; then
   cmp -s "$CW_WORK/clip.tsv" "$CW_WORK/cli.tsv" || fail "clipboard differs from the command line's CSV: $(diff "$CW_WORK/clip.tsv" "$CW_WORK/cli.tsv" | head -n 5)"
   echo "clipboard equals sorvane-calc pixels --format csv --laser 532 with tabs"
 fi
+
+# "导出…" (the next Tab stop after "复制"): the save dialog, a typed file name, Return. Each format
+# lands in the file chosen: the PNG and SVG decode, the CSV is the command line's.
+rm -rf "$CW_WORK/out" && mkdir -p "$CW_WORK/out"
+xdotool key Tab
+for name in plot.png plot.svg pixels.csv; do
+  xdotool key space
+  [ -n "$(find_window '^导出$')" ] || fail "no save dialog"
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$CW_WORK/out/$name"
+  xdotool key Return
+  for _ in $(seq 50); do [ -s "$CW_WORK/out/$name" ] && ! visible '^导出$' && break; sleep 0.1; done
+  [ -s "$CW_WORK/out/$name" ] || fail "nothing written to $name"
+  sleep 0.3
+done
+identify -format '%m %w' "$CW_WORK/out/plot.png" | grep -q '^PNG ' || fail "plot.png is no PNG"
+[ "$(identify -format '%w' "$CW_WORK/out/plot.png")" = "$(where coverage plot | awk '{print $3}')" ] ||
+  fail "plot.png is $(identify -format '%w' "$CW_WORK/out/plot.png") wide, the plot $(where coverage plot | awk '{print $3}') device pixels"
+grep -q '<svg' "$CW_WORK/out/plot.svg" && convert "$CW_WORK/out/plot.svg" "$CW_WORK/svg.png" 2>/dev/null || fail "plot.svg does not decode"
+if [ -n "$CW_CALC" ]; then
+  "$CW_CALC" pixels --format csv --laser 532 | cmp -s - "$CW_WORK/out/pixels.csv" || fail "pixels.csv differs from the command line's CSV"
+fi
+[ "$(ls -A "$CW_WORK/out" | wc -l)" -eq 3 ] || fail "export wrote more than the chosen files: $(ls -A "$CW_WORK/out")"
+echo "exported PNG, SVG and CSV where chosen"
 
 # Esc closes it; Ctrl+I on the page brings it back, with the laser line still in it (the same
 # window, not a new one: the toolkit may give it a new X window, so ids prove nothing).
@@ -155,7 +212,64 @@ wait "$pid" || fail "the program ended with status $?"
 echo "ok"
 INNER
 done
-# Copying and the window itself wrote nothing.
+# Placement: on a 1920 x 1080 screen the coverage window opens beside the main window, their
+# frames apart; at 1024 x 600 both frames stay on the screen and the report box stays uncovered.
+for screen in 1920x1080 1024x600; do
+  echo "== placement on $screen"
+  CW_SCREEN=$screen xvfb-run -a -s "-screen 0 ${screen}x24" bash <<'INNER'
+set -euo pipefail
+fail() { echo "FAIL ($CW_SCREEN): $*"; kill "$pid" 2>/dev/null; exit 1; }
+find_window() {
+  local w=
+  for _ in $(seq 50); do w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$w" ] && break; sleep 0.1; done
+  echo "$w"
+}
+# x0 y0 x1 y1 of a window with its frame (_NET_FRAME_EXTENTS: left, right, top, bottom).
+frame() {
+  local x y w h l r t b
+  read -r x y <<< "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')"
+  read -r w h <<< "$(xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')"
+  read -r l r t b <<< "$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+HOME="$CW_WORK/wm" XDG_CONFIG_HOME="$CW_WORK/wm/config" XDG_CACHE_HOME="$CW_WORK/wm/cache" openbox --sm-disable >/dev/null 2>&1 &
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+DBUS_SESSION_BUS_ADDRESS=disabled: "$CW_PROBE" > "$CW_WORK/layout" 2>/dev/null || fail "the probe did not run"
+"$CW_BIN" 2>/dev/null &
+pid=$!
+main=$(find_window '^Sorvane$')
+[ -n "$main" ] || fail "no main window"
+sleep 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+read -r mx my <<< "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')"
+read -r kx ky kw kh <<< "$(awk '$1 == "main" && $2 == "1020" {print $3, $4, $5, $6}' "$CW_WORK/layout")"
+read -r rx ry rw rh <<< "$(awk '$1 == "main" && $2 == "1021" {print $3, $4, $5, $6}' "$CW_WORK/layout")"
+xdotool mousemove $((mx + kx + kw / 2)) $((my + ky + kh / 2)) click 1
+sleep 0.3
+xdotool key ctrl+i
+cov=$(find_window '覆盖与像素表')
+[ -n "$cov" ] || fail "Ctrl+I opened no window"
+sleep 0.8
+read -r sw sh <<< "${CW_SCREEN/x/ }"
+read -r a0 b0 a1 b1 <<< "$(frame "$main")"
+read -r c0 d0 c1 d1 <<< "$(frame "$cov")"
+echo "main $a0,$b0-$a1,$b1 coverage $c0,$d0-$c1,$d1"
+[ "$c0" -ge 0 ] && [ "$d0" -ge 0 ] && [ "$c1" -le "$sw" ] && [ "$d1" -le "$sh" ] || fail "the coverage window leaves the screen"
+if [ "$CW_SCREEN" = 1920x1080 ]; then
+  [ "$c0" -ge "$a1" ] || [ "$c1" -le "$a0" ] || [ "$d0" -ge "$b1" ] || fail "the windows overlap"
+fi
+# The report box's centre is the main window's, not the coverage window's.
+px=$((mx + rx + rw / 2)) py=$((my + ry + rh / 2))
+[ "$px" -lt "$c0" ] || [ "$px" -ge "$c1" ] || [ "$py" -lt "$d0" ] || [ "$py" -ge "$d1" ] || fail "the report box is covered"
+[ -n "$CW_SHOTS" ] && import -window root "$CW_SHOTS/coverage-placement-$CW_SCREEN.png" || true
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null || true
+echo "ok"
+INNER
+done
+# Copying, exporting and the window itself wrote nothing else.
 if [ -n "$(find "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" -mindepth 1 -print -quit)" ]; then
   echo "files written:"; find "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" -mindepth 1; exit 1
 fi

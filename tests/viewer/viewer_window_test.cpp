@@ -680,7 +680,11 @@ TEST_F(CoverageWindowTest, NarrowMinimisedAndMarkedBands) {
   CtrlI(Find<QWidget>(page, IDC_FOCAL));
   CoverageWindow* w = Window();
   ASSERT_NE(w, nullptr);
+  // Small enough for a 1024 x 600 screen beside or over the main window.
   EXPECT_LE(w->minimumSizeHint().expandedTo(w->minimumSize()).width(), 560);
+  w->resize(540, 400);
+  Pump();
+  EXPECT_LE(w->minimumSizeHint().height(), 540);
   w->resize(540, 700);
   Pump();
   EXPECT_EQ(w->width(), 540);
