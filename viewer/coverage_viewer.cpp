@@ -10,7 +10,12 @@ CoverageViewer::CoverageViewer() = default;
 CoverageViewer::~CoverageViewer() = default;
 
 void CoverageViewer::Open(QWidget* owner, const SpectrometerInput& input) {
-  if (m_window.isNull()) m_window = new CoverageWindow(owner);
+  if (m_window.isNull()) {
+    m_window = new CoverageWindow(owner);
+    m_window->onApplyWindow = [this](const PlanWindow& window) {
+      if (onApplyWindow) onApplyWindow(window);
+    };
+  }
   m_window->SetInput(input);
   const bool wasOpen = m_window->isVisible();
   m_window->PlaceOnce(owner);

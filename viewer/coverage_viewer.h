@@ -6,7 +6,9 @@
 // next opening.
 
 #include <QPointer>
+#include <functional>
 
+#include "calc/plan.h"
 #include "calc/spectrometer.h"
 
 class QWidget;
@@ -28,6 +30,9 @@ class CoverageViewer {
   void Update(const SpectrometerInput& input);
   // nullptr until the first Open, and again once its owner has destroyed it.
   CoverageWindow* Window() const;
+
+  // Given the plan's window the user chose to apply in the window's "测量规划".
+  std::function<void(const PlanWindow& window)> onApplyWindow;
 
  private:
   QPointer<CoverageWindow> m_window;

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -20,7 +21,10 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QSplitterHandle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +37,7 @@
 #include "viewer/band_marks.h"
 #include "viewer/coverage_text.h"
 #include "viewer/placement.h"
+#include "viewer/plan_panel.h"
 #include "viewer/pixel_table.h"
 #include "viewer/pixel_table_model.h"
 
@@ -240,10 +245,19 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   buttons->addWidget(m_export);
   buttons->addWidget(close);
 
+  // The table and the measurement plan share the lower part, one page each.
+  m_plan = new PlanPanel(this);
+  m_tabs = new QTabWidget(this);
+  m_tabs->setObjectName(QStringLiteral("lowerTabs"));
+  m_tabs->setDocumentMode(true);
+  m_tabs->tabBar()->setObjectName(QStringLiteral("lowerTabBar"));
+  m_tabs->tabBar()->setAccessibleName(QStringLiteral("像素表与测量规划"));
+  m_tabs->addTab(m_view, QStringLiteral("像素表"));
+  m_tabs->addTab(m_plan, QStringLiteral("测量规划"));
   auto* lower = new QWidget(this);
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
-  lowerLayout->addWidget(m_view, 1);
+  lowerLayout->addWidget(m_tabs, 1);
   lowerLayout->addLayout(buttons);
 
   m_split = new QSplitter(Qt::Vertical, this);
@@ -283,8 +297,16 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   setTabOrder(summaryScroll, m_waveAxis);
   setTabOrder(m_waveAxis, m_shiftAxis);
   setTabOrder(m_shiftAxis, m_plot);
-  setTabOrder(m_plot, m_view);
-  setTabOrder(m_view, m_copy);
+  setTabOrder(m_plot, m_tabs);
+  setTabOrder(m_tabs, m_view);
+  setTabOrder(m_view, m_plan->FromBox());
+  setTabOrder(m_plan->FromBox(), m_plan->ToBox());
+  setTabOrder(m_plan->ToBox(), m_plan->UnitBox());
+  setTabOrder(m_plan->UnitBox(), m_plan->OverlapBox());
+  setTabOrder(m_plan->OverlapBox(), m_plan->EdgeBox());
+  setTabOrder(m_plan->EdgeBox(), m_plan->List());
+  setTabOrder(m_plan->List(), m_plan->ApplyButton());
+  setTabOrder(m_plan->ApplyButton(), m_copy);
   setTabOrder(m_copy, m_export);
   setTabOrder(m_export, close);
 
@@ -293,6 +315,14 @@ CoverageWindow::CoverageWindow(QWidget* owner)
   connect(m_copy, &QPushButton::clicked, this, [this] { Copy(); });
   connect(m_export, &QPushButton::clicked, this, [this] { Export(); });
   connect(m_marks, &QLineEdit::textChanged, this, [this](const QString&) { ShowMarks(); });
+  m_plan->onPlanChanged = [this] {
+    ShowBands();
+    // The filter edge's usable shifts belong to the summary.
+    if (m_summaryLayout->count() > 0) ShowSummary();
+  };
+  m_plan->onApply = [this](const PlanWindow& window) {
+    if (onApplyWindow) onApplyWindow(window);
+  };
   connect(close, &QPushButton::clicked, this, [this] { this->close(); });
   connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
@@ -345,9 +375,23 @@ void CoverageWindow::Recompute() {
     m_tableNote->setText(m_table.rows == 0 ? QStringLiteral("没有像素行。") : QString());
   }
   m_copyNote->clear();
+  m_plan->SetInstrument(m_input, laser.laser);
   ShowSummary();
   ShowPlot();
   ShowMarks();
+  ShowBands();
+}
+
+void CoverageWindow::ShowBands() {
+  std::vector<PixelPlot::Band> bands;
+  const auto& outcome = m_plan->Outcome();
+  if (outcome && !outcome->refusal) {
+    for (std::size_t i = 0; i < outcome->plan.windows.size(); ++i) {
+      const PlanWindow& w = outcome->plan.windows[i];
+      bands.push_back({QStringLiteral("窗口 %1").arg(i + 1), w.startWavelength, w.endWavelength});
+    }
+  }
+  m_plot->SetBands(std::move(bands));
 }
 
 void CoverageWindow::FitColumns() {
@@ -459,6 +503,7 @@ void CoverageWindow::ShowSummary() {
   QGridLayout* grid = nullptr;
   SummaryExtras extras;
   extras.table = &m_table;
+  extras.filterEdge = m_plan->EdgeNm();
   const std::vector<SummaryLine> lines = SummaryLines(m_summary, m_input.order, extras);
   for (const SummaryLine& line : lines) {
     if (line.kind == LineKind::kFigure) {

@@ -9,10 +9,12 @@
 
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "calc/coverage.h"
+#include "calc/plan.h"
 #include "calc/spectrometer.h"
 #include "viewer/export.h"
 #include "viewer/pixel_plot.h"
@@ -23,12 +25,14 @@ class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QStackedWidget;
+class QTabWidget;
 class QTableView;
 class QVBoxLayout;
 
 namespace sorvane::viewer {
 
 class PixelTableModel;
+class PlanPanel;
 
 class CoverageWindow : public QWidget {
  public:
@@ -46,6 +50,11 @@ class CoverageWindow : public QWidget {
   // Writes what format stands for to path, as "导出…" does once a file is chosen; an empty text
   // when done, else why not (also shown in the window).
   QString ExportTo(ExportFormat format, const QString& path);
+
+  // Called with the plan's window the user chose to apply (nobody: the button does nothing).
+  std::function<void(const PlanWindow& window)> onApplyWindow;
+  PlanPanel* Planner() const { return m_plan; }
+  QTabWidget* LowerTabs() const { return m_tabs; }
 
   // The window's help: what it shows and its keys (F1).
   static QString HelpText();
@@ -86,6 +95,7 @@ class CoverageWindow : public QWidget {
   void ShowPlot();
   void ShowReadout(std::size_t row);
   void ShowMarks();
+  void ShowBands();
   void FitColumns();
   void ArrangeForWidth();
   void ShareUpper();
@@ -124,7 +134,9 @@ class CoverageWindow : public QWidget {
   QWidget* m_summaryScroll = nullptr;
   std::vector<int> m_naturalWidths;  // each column's width for its header and usual figures
   bool m_placed = false;
-  QRect m_fitArea;  // the area to fit the frame into once the window manager has framed it
+  QRect m_fitArea;
+  PlanPanel* m_plan = nullptr;
+  QTabWidget* m_tabs = nullptr;  // the area to fit the frame into once the window manager has framed it
 };
 
 }  // namespace sorvane::viewer

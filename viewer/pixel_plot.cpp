@@ -125,6 +125,11 @@ void PixelPlot::SetMarks(std::vector<Mark> marks) {
   update();
 }
 
+void PixelPlot::SetBands(std::vector<Band> bands) {
+  m_bands = std::move(bands);
+  update();
+}
+
 void PixelPlot::ResetView() {
   m_view = {0, std::max(1.0, static_cast<double>(m_table.rows) - 1), m_yRange.low, m_yRange.high};
   m_zoomed = false;
@@ -295,6 +300,19 @@ void PixelPlot::paintEvent(QPaintEvent* event) {
 
   p.save();
   p.setClipRect(area);
+  // The plan's windows: light bands, every other one a little darker, numbered at the right.
+  for (std::size_t i = 0; i < m_bands.size(); ++i) {
+    const Band& b = m_bands[i];
+    const double y0 = YOf(f, FromWavelength(b.from)), y1 = YOf(f, FromWavelength(b.to));
+    if (!std::isfinite(y0) || !std::isfinite(y1)) continue;
+    const QRectF band = QRectF(QPointF(f.left, std::min(y0, y1)), QPointF(f.right, std::max(y0, y1))).intersected(area);
+    if (band.isEmpty()) continue;
+    QColor tint = kMark;
+    tint.setAlphaF(i % 2 == 0 ? 0.10 : 0.18);
+    p.fillRect(band, tint);
+    p.setPen(kMark);
+    p.drawText(band.adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, b.label);
+  }
   // A horizontal dashed line across the plot with its label near one end.
   const auto dashedLine = [&](double y, const QColor& colour, const QString& label, bool labelRight) {
     const double dash = std::max(4.0, fm.height() * 0.4);

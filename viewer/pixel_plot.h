@@ -47,6 +47,14 @@ class PixelPlot : public QWidget {
   };
   void SetMarks(std::vector<Mark> marks);
 
+  // The windows of a measurement plan, each a band from one wavelength to another.
+  struct Band {
+    QString label;
+    double from, to;  // nm
+  };
+  void SetBands(std::vector<Band> bands);
+  const std::vector<Band>& Bands() const { return m_bands; }
+
   // What is drawn of the whole detector: every row, or for a long detector evenly spread rows
   // with the first and the last among them; y is not finite where the curve has a gap.
   struct Sample {
@@ -110,6 +118,7 @@ class PixelPlot : public QWidget {
   AxisRange m_yRange;
   std::optional<PhysicalRows> m_physical;
   std::vector<Mark> m_marks;
+  std::vector<Band> m_bands;
   std::size_t m_cursor = 0;
   View m_view{0, 1, 0, 1};
   bool m_zoomed = false;

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +41,7 @@
 #include "viewer/coverage_window.h"
 #include "viewer/axis_ticks.h"
 #include "viewer/pixel_table.h"
+#include "viewer/plan_panel.h"
 
 using namespace sorvane::platform;
 using namespace sorvane::ui;
@@ -387,13 +390,13 @@ TEST_F(CoverageWindowTest, EveryControlHasANameAndTheKeyboardReachesThemAndTheCu
     EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << U8(at->objectName());
     chain.push_back(at->objectName());
     at = at->nextInFocusChain();
-    while ((at->focusPolicy() & Qt::TabFocus) == 0 || !at->isVisibleTo(w) || !at->isEnabled() ||
+    while ((at->focusPolicy() & Qt::TabFocus) == 0 || !at->isVisibleTo(w) || !at->isEnabled() || at->focusProxy() != nullptr ||
            (qobject_cast<QRadioButton*>(at) != nullptr && !static_cast<QRadioButton*>(at)->isChecked())) {
       at = at->nextInFocusChain();
     }
     if (at == w->LaserBox()) break;
   }
-  const std::vector<QString> want{"laser", "marks", "summaryScroll", "axisShift", "plot", "pixelTable", "copy", "export", "close"};
+  const std::vector<QString> want{"laser", "marks", "summaryScroll", "axisShift", "plot", "lowerTabBar", "pixelTable", "copy", "export", "close"};
   EXPECT_EQ(chain, want);
   EXPECT_FALSE(w->Plot()->accessibleDescription().isEmpty());
 
@@ -706,5 +709,68 @@ TEST_F(CoverageWindowTest, NarrowMinimisedAndMarkedBands) {
   EXPECT_EQ(U8(w->MarksNote()->text()), "不在探测器上：1332 cm-1。");
   Type(w->MarksBox(), "Si 520.7 cm-1");
   EXPECT_TRUE(w->MarksNote()->text().isEmpty());
+}
+
+// "测量规划": a range beyond the detector needs two windows, drawn as bands; applying the second
+// types its centre wavelength into the page's box as the page shows it and runs Calculate, so
+// the report and the window follow; a later Calculate follows too.
+TEST_F(CoverageWindowTest, ThePlannerAppliesAWindowThroughThePage) {
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  sorvane::viewer::PlanPanel* plan = w->Planner();
+  ASSERT_NE(plan, nullptr);
+  w->LowerTabs()->setCurrentWidget(plan);
+  Type(plan->FromBox(), "500");
+  Type(plan->ToBox(), "640");
+  ASSERT_TRUE(plan->Outcome().has_value());
+  ASSERT_FALSE(plan->Outcome()->refusal.has_value()) << U8(plan->Message()->text());
+  sorvane::PlanRequest request;
+  request.instrument = w->Input();
+  request.from = 500;
+  request.to = 640;
+  const sorvane::PlanOutcome want = sorvane::PlanMeasurement(request);
+  ASSERT_EQ(plan->Outcome()->plan.windows.size(), want.plan.windows.size());
+  ASSERT_GE(want.plan.windows.size(), 2u);
+  EXPECT_EQ(plan->List()->rowCount(), static_cast<int>(want.plan.windows.size()));
+  EXPECT_EQ(U8(plan->List()->item(1, 1)->text()), sorvane::FormatFixed4(want.plan.windows[1].centerWavelength));
+  EXPECT_EQ(w->Plot()->Bands().size(), want.plan.windows.size());
+
+  // The second window, by a click on its row and on the button.
+  const sorvane::PlanWindow second = want.plan.windows[1];
+  QTest::mouseClick(plan->List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    plan->List()->visualItemRect(plan->List()->item(1, 0)).center());
+  ASSERT_TRUE(plan->ApplyButton()->isEnabled());
+  const std::string reportBefore = U8(report->toPlainText());
+  Click(plan->ApplyButton());
+  EXPECT_EQ(U8(Find<QLineEdit>(page, IDC_CENTER_WAVE)->text()), sorvane::FormatShown15(second.centerWavelength));
+  ASSERT_TRUE(Page()->LastReportInput().has_value());
+  EXPECT_TRUE(SameBits(Page()->LastReportInput()->centerWavelength, second.centerWavelength));
+  EXPECT_NE(U8(report->toPlainText()), reportBefore);
+  EXPECT_TRUE(SameBits(w->Input().centerWavelength, second.centerWavelength));
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().front().y, second.startWavelength));
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().back().y, second.endWavelength));
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+
+  // A later Calculate on the page follows, and the plan is made for it.
+  Type(page, IDC_CENTER_WAVE, "520");
+  Calculate();
+  EXPECT_EQ(w->Input().centerWavelength, 520);
+  EXPECT_EQ(plan->Outcome()->plan.windows.size(), want.plan.windows.size());
+
+  // A filter edge in the planner gives the summary its usable shifts; a refusal is said.
+  Type(w->LaserBox(), "532");
+  plan->UnitBox()->setCurrentIndex(1);
+  Type(plan->FromBox(), "200");
+  Type(plan->ToBox(), "3500");
+  Type(plan->EdgeBox(), "150");
+  EXPECT_TRUE(Shows(w, "滤光片(" + sorvane::FormatFixed4(10000000 / (10000000 / 532.0 - 150)) + " nm 以上)可用拉曼位移:"));
+  EXPECT_FALSE(plan->Outcome()->refusal.has_value()) << U8(plan->Message()->text());
+  Type(plan->ToBox(), "100");
+  ASSERT_TRUE(plan->Outcome()->refusal.has_value());
+  EXPECT_EQ(U8(plan->Message()->text()), sorvane::PlanRefusalMessage(*plan->Outcome()->refusal));
+  EXPECT_EQ(plan->List()->rowCount(), 0);
+  EXPECT_FALSE(plan->ApplyButton()->isEnabled());
 }
 }  // namespace
