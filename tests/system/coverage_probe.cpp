@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   if (!sorvane::platform::testing::OpenModeless(dlg)) return 1;
   QApplication::processEvents();
   QWidget* main = dlg.Widget();
-  for (int id : {IDC_CALCULATE, IDC_RESULT, IDC_FOCAL}) Print("main", QString::number(id), main->findChild<QWidget*>(QString::number(id)), main);
+  for (int id : {IDC_CALCULATE, IDC_RESULT, IDC_FOCAL, IDC_CENTER_WAVE}) Print("main", QString::number(id), main->findChild<QWidget*>(QString::number(id)), main);
 
   auto* calculate = main->findChild<QAbstractButton*>(QString::number(IDC_CALCULATE));
   if (calculate == nullptr) return 1;

@@ -146,8 +146,8 @@ echo "the wheel zooms about the pointer and Home restores"
 xdotool key --delay 80 shift+Tab shift+Tab shift+Tab shift+Tab
 sleep 0.3
 
-# Tab to the copy button (box, marks, summary, axis, plot, table, copy) and press it.
-xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space
+# Tab to the copy button (box, marks, summary, axis, plot, the tab bar, table, copy) and press it.
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 xclip -o -selection clipboard > "$CW_WORK/clip.tsv" 2>/dev/null || fail "nothing on the clipboard"
 lines=$(wc -l < "$CW_WORK/clip.tsv")
@@ -185,6 +185,49 @@ fi
 [ "$(ls -A "$CW_WORK/out" | wc -l)" -eq 3 ] || fail "export wrote more than the chosen files: $(ls -A "$CW_WORK/out")"
 echo "exported PNG, SVG and CSV where chosen"
 
+# "测量规划" by the keyboard: from "导出…" back to the tab bar, Right to the planner's page, a range
+# of 500 to 640 nm, the list's second window, "应用所选窗口". The page's centre box and report
+# change; a later Calculate on the page changes the window again.
+main_shot() {
+  local x y w h
+  read -r x y w h <<< "$(where main "$1")"
+  import -window root -crop "${w}x${h}+$((mx + x))+$((my + y))" +repage "$CW_WORK/$2.png"
+}
+main_shot 1011 centre-before
+main_shot 1021 report-before
+import -window root -crop "${pw2}x${ph2}+$((cx + px))+$((cy + py))" +repage "$CW_WORK/plot-before.png"
+xdotool key --delay 80 shift+Tab shift+Tab shift+Tab Right Tab
+xdotool type --delay 40 500
+xdotool key Tab
+xdotool type --delay 40 640
+xdotool key --delay 80 Tab Tab Tab Tab Down Tab space
+sleep 0.8
+main_shot 1011 centre-applied
+main_shot 1021 report-applied
+import -window root -crop "${pw2}x${ph2}+$((cx + px))+$((cy + py))" +repage "$CW_WORK/plot-applied.png"
+differs() { [ "$(compare -metric AE "$CW_WORK/$1.png" "$CW_WORK/$2.png" null: 2>&1 || true)" != 0 ]; }
+differs centre-before centre-applied || fail "applying a window left the page's centre box as it was"
+differs report-before report-applied || fail "applying a window wrote no new report"
+differs plot-before plot-applied || fail "the applied window's coverage is not shown"
+read -r ex ey ew eh <<< "$(where main 1011)"
+xdotool mousemove $((mx + ex + ew / 2)) $((my + ey + eh / 2)) click --repeat 3 1
+xdotool type --delay 40 520
+xdotool mousemove "$kx" "$ky" click 1
+sleep 0.8
+import -window root -crop "${pw2}x${ph2}+$((cx + px))+$((cy + py))" +repage "$CW_WORK/plot-later.png"
+differs plot-applied plot-later || fail "a later Calculate did not reach the window"
+[ -n "$CW_SHOTS" ] && import -window root "$CW_SHOTS/coverage-${CW_SCALE}x-planned.png" || true
+echo "a planned window applied on the page, and a later Calculate followed"
+# The window to the front again, on its table's page, its laser box focused, for what follows.
+xdotool windowactivate --sync "$cov" 2>/dev/null || true
+laser_click() { xdotool mousemove $((cx + $(where coverage laser | awk '{print $1 + 5}'))) $((cy + $(where coverage laser | awk '{print $2 + 5}'))) click 1; }
+laser_click
+# Back to the table's page (the tab bar is the fifth stop from the laser box).
+xdotool key --delay 80 Tab Tab Tab Tab Tab Left
+sleep 0.3
+laser_click
+sleep 0.3
+
 # Esc closes it; Ctrl+I on the page brings it back, with the laser line still in it (the same
 # window, not a new one: the toolkit may give it a new X window, so ids prove nothing).
 xdotool key Escape
@@ -199,7 +242,7 @@ cov=$(find_window '覆盖与像素表')
 sleep 0.5
 shot reopened
 echo -n | xclip -selection clipboard
-xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab space
 sleep 0.5
 head -n1 <(xclip -o -selection clipboard 2>/dev/null) | grep -q 'shift_cm1' || fail "the reopened window lost its laser line"
 
