@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -252,11 +253,13 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 }  // namespace
 
 void ApplySpeech(DialogWidget& dialog) {
+  std::vector<const QLabel*> kept;  // labels tied to a box that keeps them
   for (const DialogWidget::Control& c : dialog.controls) {
     const ControlSpeech& speech = LinkOf(c.widget)->control->speech;
     const QString name = speech.nameRow >= 0 ? SpokenRowText(*dialog.tpl, speech.nameRow) : QString::fromUtf8(speech.name);
-    const QString description = speech.descriptionRow >= 0 ? SpokenRowText(*dialog.tpl, speech.descriptionRow)
-                                                           : QString::fromUtf8(speech.description);
+    const QString description = speech.description != nullptr ? QString::fromUtf8(speech.description)
+                                : speech.descriptionRow >= 0   ? SpokenRowText(*dialog.tpl, speech.descriptionRow)
+                                                               : QString();
     std::vector<QWidget*> targets{c.widget};
     auto* combo = qobject_cast<QComboBox*>(c.widget);
     // Inside an editable list the field is what holds the keyboard; it is read the same way.
@@ -267,11 +270,16 @@ void ApplySpeech(DialogWidget& dialog) {
     }
     // The label is also tied to the control ("labelled by"). On this platform a list is named by its
     // current entry and announced with the label it is labelled by, so when a label names both a
-    // box and a list, the tie goes to the list; the box has the label's text as its name.
+    // box and a list, the tie goes to the list (unless the box keeps it); the box has the label's
+    // text as its name.
     const auto row = static_cast<std::size_t>(speech.nameRow);
     auto* label = speech.nameRow >= 0 && row < dialog.controls.size() ? qobject_cast<QLabel*>(dialog.controls[row].widget)
                                                                       : nullptr;
-    if (label != nullptr && (label->buddy() == nullptr || combo != nullptr)) label->setBuddy(c.widget);
+    const bool keptBefore = std::find(kept.begin(), kept.end(), label) != kept.end();
+    if (label != nullptr && (speech.keepsLabel || (!keptBefore && (label->buddy() == nullptr || combo != nullptr)))) {
+      label->setBuddy(c.widget);
+      if (speech.keepsLabel) kept.push_back(label);
+    }
   }
 }
 

@@ -4,12 +4,16 @@
 // The toolkit's default style draws a group box title bold (a second font and glyph set) and its
 // frame from a bitmap, whose decoding loads the image-format plugins; this draws neither.
 //
+// A multi-line box shows the keyboard focus as a one-line box does: its frame in the highlight
+// colour while it has the focus (the desktop style marks only the one-line kind).
+//
 // Push buttons keep the desktop style's look, drawn in bands of rows: the raster engine hands the
 // blend of a picture taller than about 96 rows (the style's cached bevel of a tall button) to its
 // thread pool and waits for it, which costs a press more than the blend itself.
 
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -42,6 +46,20 @@ class DialogStyle : public QProxyStyle {
                        const QWidget* widget) const override {
     if (control == CC_GroupBox) return QCommonStyle::subControlRect(control, option, sub, widget);
     return QProxyStyle::subControlRect(control, option, sub, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_ShapedFrame && (option->state & State_HasFocus) != 0 &&
+        qobject_cast<const QPlainTextEdit*>(widget) != nullptr) {
+      painter->save();
+      const double px = 1 / painter->device()->devicePixelRatioF();
+      painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2 * px));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(QRectF(option->rect).adjusted(px, px, -px, -px));
+      painter->restore();
+    }
   }
 
   // A one-pixel sunken shade rectangle: a dark line with a light one inside it.

@@ -130,6 +130,7 @@ void DialogWidget::Build() {
           e->setTabChangesFocus(true);
           e->setReadOnly((ctl.style & ES_READONLY) != 0);
           e->setPlainText(text);
+          if (QStyle* style = DialogControlStyle()) e->setStyle(style);  // shows its focus
           w = e;
         } else {
           auto* e = new QLineEdit(text, this);

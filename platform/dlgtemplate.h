@@ -28,8 +28,13 @@ struct ControlSpeech {
   int nameRow = -1;         // the label (or group box) whose text names the control; -1: none
   int descriptionRow = -1;  // the label whose text describes it, its unit; -1: none
   const char* name = nullptr;         // an own name, for a control that shows no text (a picture)
-  const char* description = nullptr;  // an own description, used when descriptionRow is -1
+  // An own description; beside descriptionRow, the words its unit is spoken as (the label shows
+  // the unit's symbol, a screen reader says the words).
+  const char* description = nullptr;
   const char* groupName = nullptr;    // on a radio button that starts a group: the group's name
+  // The label of nameRow is tied to this box ("labelled by") even where a list shares that label;
+  // without it such a tie goes to the list.
+  bool keepsLabel = false;
 };
 
 struct DialogControl {

@@ -38,7 +38,7 @@ enum Row : int {
 };
 
 // Template order is also the tab order and decides where radio groups end. A box or list is read
-// out by the label of its row and described by its unit label.
+// out by the label of its row and described by its unit label, spoken as words ("nm" as 纳米).
 constexpr DialogControl kControls[] = {
     {-1, ControlKind::GroupBox, kFrame, 0, 0, 343, 241, nullptr},
     {-1, ControlKind::Static, kLabel, 14, 13, 31, 8, "谱仪型号:"},
@@ -54,24 +54,25 @@ constexpr DialogControl kControls[] = {
     {-1, ControlKind::Static, kLabel, 174, 116, 31, 8, "入射狭缝:"},
     {IDC_MODEL, ControlKind::ComboBox, kList, 60, 10, 48, 97, nullptr, 0, {.nameRow = kModelLabel}},
     {IDC_CCD, ControlKind::ComboBox, kList, 212, 10, 54, 82, nullptr, 0, {.nameRow = kCcdLabel}},
-    {IDC_ALPHA, ControlKind::Edit, kBox, 60, 59, 40, 14, nullptr, 0, {.nameRow = kAlphaLabel}},
+    {IDC_ALPHA, ControlKind::Edit, kBox, 60, 59, 40, 14, nullptr, 0, {.nameRow = kAlphaLabel, .keepsLabel = true}},
     {IDC_BETA, ControlKind::Edit, kBox, 60, 80, 40, 14, nullptr, 0, {.nameRow = kBetaLabel}},
     {IDC_CENTER_WAVE, ControlKind::Edit, kBox, 60, 125, 40, 14, nullptr, 0,
-     {.nameRow = kCenterWaveLabel, .descriptionRow = kCenterWaveUnit}},
+     {.nameRow = kCenterWaveLabel, .descriptionRow = kCenterWaveUnit, .description = "纳米"}},
     {-1, ControlKind::Static, kLabel, 116, 40, 19, 8, "mm-1"},
-    {IDC_FOCAL, ControlKind::Edit, kBox, 212, 39, 40, 14, nullptr, 0, {.nameRow = kFocalLabel, .descriptionRow = kFocalUnit}},
+    {IDC_FOCAL, ControlKind::Edit, kBox, 212, 39, 40, 14, nullptr, 0, {.nameRow = kFocalLabel, .descriptionRow = kFocalUnit, .description = "毫米"}},
     {IDC_PIXEL_SIZE, ControlKind::Edit, kBox, 212, 63, 40, 14, nullptr, 0,
-     {.nameRow = kPixelSizeLabel, .descriptionRow = kPixelSizeUnit}},
-    {IDC_SLIT, ControlKind::Edit, kBox, 212, 114, 40, 14, nullptr, 0, {.nameRow = kSlitLabel, .descriptionRow = kSlitUnit}},
+     {.nameRow = kPixelSizeLabel, .descriptionRow = kPixelSizeUnit, .description = "微米"}},
+    {IDC_SLIT, ControlKind::Edit, kBox, 212, 114, 40, 14, nullptr, 0, {.nameRow = kSlitLabel, .descriptionRow = kSlitUnit, .description = "微米"}},
     {IDC_PIXEL_COUNT, ControlKind::Edit, kBox, 212, 89, 40, 14, nullptr, 0, {.nameRow = kPixelCountLabel}},
-    {IDC_ALPHA_UNIT, ControlKind::ComboBox, kList, 116, 60, 30, 94, nullptr, 0, {.nameRow = kAlphaLabel}},
+    {IDC_ALPHA_UNIT, ControlKind::ComboBox, kList, 116, 60, 30, 94, nullptr, 0,
+     {.nameRow = kAlphaLabel, .description = "入射角α的单位"}},
     {IDC_BETA_UNIT, ControlKind::ComboBox, kList, 116, 81, 30, 100, nullptr, 0, {.nameRow = kBetaLabel}},
     {-1, ControlKind::Static, kLabel, 116, 129, 11, 8, "nm"},
     {-1, ControlKind::Static, kLabel, 261, 118, 11, 8, "um"},
     {-1, ControlKind::Static, kLabel, 261, 65, 11, 8, "um"},
     {-1, ControlKind::Static, kLabel, 261, 41, 12, 8, "mm"},
     {IDC_DENSITY, ControlKind::ComboBox, kEditableList, 60, 39, 48, 89, nullptr, 0,
-     {.nameRow = kDensityLabel, .descriptionRow = kDensityUnit}},
+     {.nameRow = kDensityLabel, .descriptionRow = kDensityUnit, .description = "每毫米"}},
     {-1, ControlKind::GroupBox, kFrame, 14, 144, 275, 62, "结果输出"},
     {IDC_CALCULATE, ControlKind::PushButton, kChild | BS_PUSHBUTTON | WS_TABSTOP, 290, 148, 49, 58, "计算"},
     {IDC_RESULT, ControlKind::Edit, kReport, 23, 155, 259, 46, nullptr, 0, {.nameRow = kResultFrame}},

@@ -773,4 +773,25 @@ TEST_F(CoverageWindowTest, ThePlannerAppliesAWindowThroughThePage) {
   EXPECT_EQ(plan->List()->rowCount(), 0);
   EXPECT_FALSE(plan->ApplyButton()->isEnabled());
 }
+
+// The report box (the coverage window's way in) shows when it has the keyboard focus: its frame
+// changes, as a one-line box's does.
+TEST_F(CoverageWindowTest, TheReportBoxShowsItsFocus) {
+  Calculate();
+  QApplication::setActiveWindow(main);
+  Find<QWidget>(page, IDC_FOCAL)->setFocus(Qt::TabFocusReason);
+  Pump();
+  const QImage without = report->grab().toImage();
+  report->setFocus(Qt::TabFocusReason);
+  Pump();
+  ASSERT_TRUE(report->hasFocus());
+  const QImage with = report->grab().toImage();
+  ASSERT_EQ(with.size(), without.size());
+  // The frame's pixels: the outermost two rings.
+  int changed = 0;
+  for (int x = 0; x < with.width(); ++x) {
+    for (const int y : {0, 1, with.height() - 2, with.height() - 1}) changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(changed, with.width()) << "the frame looks the same with and without the focus";
+}
 }  // namespace
