@@ -312,6 +312,7 @@ CoverageWindow::CoverageWindow(QWidget* owner)
 
   connect(m_laser, &QLineEdit::textChanged, this, [this](const QString&) { Recompute(); });
   connect(m_waveAxis, &QRadioButton::toggled, this, [this](bool) { ShowPlot(); });
+
   connect(m_copy, &QPushButton::clicked, this, [this] { Copy(); });
   connect(m_export, &QPushButton::clicked, this, [this] { Export(); });
   connect(m_marks, &QLineEdit::textChanged, this, [this](const QString&) { ShowMarks(); });
@@ -545,6 +546,9 @@ void CoverageWindow::ShowPlot() {
     const QSignalBlocker block(m_waveAxis);
     m_waveAxis->setChecked(true);
   }
+  // Only the checked button of the pair is a Tab stop, so Tab enters the group on it; the arrow
+  // keys still move between the two.
+  for (QRadioButton* b : {m_waveAxis, m_shiftAxis}) b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
   const PlotQuantity quantity = laser && m_shiftAxis->isChecked() ? PlotQuantity::kShift : PlotQuantity::kWavelength;
   m_plot->SetTable(m_table, quantity);
   const std::string problem = PlotProblem(m_result, m_table.rows, m_plot->HasCurve());

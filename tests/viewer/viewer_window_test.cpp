@@ -390,8 +390,8 @@ TEST_F(CoverageWindowTest, EveryControlHasANameAndTheKeyboardReachesThemAndTheCu
     EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << U8(at->objectName());
     chain.push_back(at->objectName());
     at = at->nextInFocusChain();
-    while ((at->focusPolicy() & Qt::TabFocus) == 0 || !at->isVisibleTo(w) || !at->isEnabled() || at->focusProxy() != nullptr ||
-           (qobject_cast<QRadioButton*>(at) != nullptr && !static_cast<QRadioButton*>(at)->isChecked())) {
+    // As Tab goes: only Tab stops (the unchecked axis button is none), shown and enabled ones.
+    while ((at->focusPolicy() & Qt::TabFocus) == 0 || !at->isVisibleTo(w) || !at->isEnabled() || at->focusProxy() != nullptr) {
       at = at->nextInFocusChain();
     }
     if (at == w->LaserBox()) break;
