@@ -794,4 +794,32 @@ TEST_F(CoverageWindowTest, TheReportBoxShowsItsFocus) {
   }
   EXPECT_GT(changed, with.width()) << "the frame looks the same with and without the focus";
 }
+
+// On the custom row a window's setting is its two angles: both go into the page's boxes as the
+// page shows them, and the page's Calculate reproduces the window bit for bit.
+TEST_F(CoverageWindowTest, ThePlannerAppliesACustomWindowsAngles) {
+  Pick(page, IDC_MODEL, 4);
+  Calculate();
+  CtrlI(Find<QWidget>(page, IDC_FOCAL));
+  CoverageWindow* w = Window();
+  ASSERT_NE(w, nullptr);
+  sorvane::viewer::PlanPanel* plan = w->Planner();
+  w->LowerTabs()->setCurrentWidget(plan);
+  Type(plan->FromBox(), "520");
+  Type(plan->ToBox(), "700");
+  ASSERT_TRUE(plan->Outcome().has_value());
+  ASSERT_FALSE(plan->Outcome()->refusal.has_value()) << U8(plan->Message()->text());
+  ASSERT_GE(plan->Outcome()->plan.windows.size(), 2u);
+  const sorvane::PlanWindow last = plan->Outcome()->plan.windows.back();
+  plan->List()->selectRow(static_cast<int>(plan->Outcome()->plan.windows.size()) - 1);
+  Click(plan->ApplyButton());
+  EXPECT_EQ(U8(Find<QLineEdit>(page, IDC_ALPHA)->text()), sorvane::FormatShown15(last.input.alpha));
+  EXPECT_EQ(U8(Find<QLineEdit>(page, IDC_BETA)->text()), sorvane::FormatShown15(last.input.beta));
+  ASSERT_TRUE(Page()->LastReportInput().has_value());
+  EXPECT_TRUE(SameBits(Page()->LastReportInput()->alpha, last.input.alpha));
+  EXPECT_TRUE(SameBits(Page()->LastReportInput()->beta, last.input.beta));
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().front().y, last.startWavelength));
+  EXPECT_TRUE(SameBits(w->Plot()->Samples().back().y, last.endWavelength));
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+}
 }  // namespace
