@@ -305,6 +305,18 @@ fi
 px=$((mx + rx + rw / 2)) py=$((my + ry + rh / 2))
 [ "$px" -lt "$c0" ] || [ "$px" -ge "$c1" ] || [ "$py" -lt "$d0" ] || [ "$py" -ge "$d1" ] || fail "the report box is covered"
 [ -n "$CW_SHOTS" ] && import -window root "$CW_SHOTS/coverage-placement-$CW_SCREEN.png" || true
+# Minimised, it comes back with Ctrl+I on the page, where it was.
+xdotool windowminimize --sync "$cov" 2>/dev/null || xdotool windowminimize "$cov"
+for _ in $(seq 50); do xwininfo -id "$cov" | grep -q IsViewable || break; sleep 0.1; done
+xwininfo -id "$cov" | grep -q IsViewable && fail "the coverage window did not minimise"
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool mousemove $((mx + kx + kw / 2)) $((my + ky + kh / 2)) click 1
+xdotool key ctrl+i
+back=
+for _ in $(seq 50); do back=$(find_window '覆盖与像素表'); [ -n "$back" ] && xwininfo -id "$back" | grep -q IsViewable && break; sleep 0.1; done
+[ -n "$back" ] || fail "Ctrl+I did not bring the minimised window back"
+sleep 0.5
+[ "$(frame "$back")" = "$c0 $d0 $c1 $d1" ] || fail "the window came back at $(frame "$back"), not at $c0 $d0 $c1 $d1"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+F4
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
