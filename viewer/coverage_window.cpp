@@ -574,7 +574,7 @@ void CoverageWindow::ShowReadout(std::size_t row) {
     range += QStringLiteral("，拉曼位移 %1 到 %2").arg(ToQ(Figure(*first.shift, "cm-1")), ToQ(Figure(*last.shift, "cm-1")));
   }
   const bool shift = m_plot->Quantity() == PlotQuantity::kShift;
-  m_plot->setAccessibleDescription(QStringLiteral("横轴为像素 1 到 %1；像素 1 到 %1 的%2；曲线按%3线性画出。光标：%4")
+  m_plot->setAccessibleDescription(QStringLiteral("横轴为像素 1 到 %1；首末像素的%2；曲线按%3线性画出。光标：%4")
                                        .arg(m_table.rows)
                                        .arg(range, shift ? QStringLiteral("拉曼位移") : QStringLiteral("波长"), cursor));
   m_readout->setAccessibleDescription(cursor);

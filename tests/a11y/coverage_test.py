@@ -30,6 +30,12 @@ def controls(node):
         yield from controls(child)
 
 
+def find(win, role_name, name):
+    """The showing control of that role and name in win, found without reading every table cell."""
+    return desktop.wait_until(f"a showing {role_name} {name!r}", lambda: next(
+        (n for n in controls(win) if role(n) == role_name and n.name == name and desktop.showing(n)), None))
+
+
 def wait_focus(win, role_name, name):
     def focused():
         for node in controls(win):
@@ -48,7 +54,7 @@ def test(d):
     if role(win) not in ("frame", "dialog"):
         problems.append(f"the coverage window is a {role(win)}")
 
-    plot = d.find("image", "探测器曲线", win)
+    plot = find(win, "image", "探测器曲线")
     description = plot.description
     for part in ("波长 446.5660 nm 到 550.9398 nm", "光标：像素 1000(偏移 0)"):
         if part not in description:
@@ -57,12 +63,12 @@ def test(d):
     # A laser line typed into the focused laser box: the description gains the shifts.
     wait_focus(win, "text", "激光波长 (nm)")
     d.type("532")
-    desktop.wait_until("the shifts in the plot's description", lambda: "拉曼位移 " in d.find("image", "探测器曲线", win).description)
+    desktop.wait_until("the shifts in the plot's description", lambda: "拉曼位移 " in find(win, "image", "探测器曲线").description)
 
     # Both axis buttons in one named group; Tab from the laser box (marks, summary) enters it on
     # the checked one, the shift now.
-    wave = d.find("radio button", "波长 λ (nm)", win)
-    shift = d.find("radio button", "拉曼位移 (cm-1)", win)
+    wave = find(win, "radio button", "波长 λ (nm)")
+    shift = find(win, "radio button", "拉曼位移 (cm-1)")
     if wave.parent != shift.parent or role(shift.parent) != "panel" or not shift.parent.name:
         problems.append(f"the axis buttons' parents: {describe(wave.parent)} and {describe(shift.parent)}")
     if not shift.description:
@@ -79,7 +85,7 @@ def test(d):
             problems.append(f"an unnamed focusable {describe(node)}")
 
     # The wheel zooms about the pointer: the pixel under another fixed point changes.
-    readout = d.find("label", "光标读数", win)
+    readout = find(win, "label", "光标读数")
     x, y, w, h = plot.queryComponent().getExtents(desktop.pyatspi.DESKTOP_COORDS)
     fixed = (x + w * 7 // 10, y + h // 2)
     # The readout's text, which the label also gives as its description.
