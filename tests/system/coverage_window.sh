@@ -23,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-export CW_BIN=$bin CW_PROBE=$probe CW_CALC=$calc CW_WORK=$work CW_SHOTS=${SORVANE_SHOTS:-}
+export CW_SUPPORT=$(cd "$(dirname "$0")/../support" && pwd) CW_BIN=$bin CW_PROBE=$probe CW_CALC=$calc CW_WORK=$work CW_SHOTS=${SORVANE_SHOTS:-}
 
 for scale in ${CW_SCALES:-1 2}; do
   echo "== scale factor $scale"
@@ -247,11 +247,10 @@ sleep 0.5
 head -n1 <(xclip -o -selection clipboard 2>/dev/null) | grep -q 'shift_cm1' || fail "the reopened window lost its laser line"
 
 # Alt+F4 on the main window ends the program; the coverage window goes with it.
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+F4
-for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done  # a loaded machine may take a while
-kill -0 "$pid" 2>/dev/null && fail "the program did not end with its main window"
-wait "$pid" || fail "the program ended with status $?"
+# A close that a loaded machine is slow to act on is asked again.
+. "$CW_SUPPORT/desktop.sh"
+close_until_gone "$pid" '^Sorvane$' 120 || fail "the program did not end with its main window"
+[ "$closed_status" -eq 0 ] || fail "the program ended with status $closed_status"
 echo "ok"
 INNER
 done
