@@ -7,8 +7,9 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSettings>
+#if SORVANE_SVG_EXPORT
 #include <QSvgGenerator>
-#include <array>
+#endif
 
 #include "viewer/pixel_plot.h"
 #include "viewer/pixel_table.h"
@@ -21,11 +22,14 @@ struct Kind {
   const char* filter;
   const char* suffix;
 };
-constexpr std::array<Kind, 3> kKinds{{
+// A build whose toolkit lacks its SVG module offers the other two.
+constexpr Kind kKinds[] = {
     {ExportFormat::kPng, "PNG 图像 — 曲线图 (*.png)", "png"},
+#if SORVANE_SVG_EXPORT
     {ExportFormat::kSvg, "SVG 矢量图 — 曲线图 (*.svg)", "svg"},
+#endif
     {ExportFormat::kCsv, "CSV 表格 — 全部像素行 (*.csv)", "csv"},
-}};
+};
 
 QString WriteFailed(const QFile& file) {
   return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
@@ -42,6 +46,9 @@ std::optional<ExportFormat> FormatOfName(const QString& path) {
 }
 
 QString ExportTo(ExportFormat format, const QString& path, PixelPlot& plot, const PixelTable& table) {
+#if !SORVANE_SVG_EXPORT
+  if (format == ExportFormat::kSvg) return QStringLiteral("这一版本不能导出 SVG");
+#endif
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return WriteFailed(file);
   switch (format) {
@@ -57,6 +64,7 @@ QString ExportTo(ExportFormat format, const QString& path, PixelPlot& plot, cons
       break;
     }
     case ExportFormat::kSvg: {
+#if SORVANE_SVG_EXPORT
       QSvgGenerator svg;
       svg.setOutputDevice(&file);
       svg.setSize(plot.size());
@@ -66,6 +74,9 @@ QString ExportTo(ExportFormat format, const QString& path, PixelPlot& plot, cons
       plot.render(&painter);
       painter.end();
       break;
+#else
+      break;  // refused above, before the file is touched
+#endif
     }
     case ExportFormat::kCsv: {
       const bool written = WritePixelCsv(table, [&file](std::string_view piece) {
