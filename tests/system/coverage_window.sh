@@ -61,8 +61,8 @@ changed() {
 
 export QT_SCALE_FACTOR=$CW_SCALE
 # The window manager keeps its own files apart: the program's HOME must stay empty.
-HOME="$CW_WORK/wm" XDG_CONFIG_HOME="$CW_WORK/wm/config" XDG_CACHE_HOME="$CW_WORK/wm/cache" openbox --sm-disable >/dev/null 2>&1 &
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+. "$CW_SUPPORT/desktop.sh"
+start_window_manager "$CW_WORK/wm" || fail "the window manager did not start"
 # The probe is no program of ours: it gets no bus (the toolkit would start one under HOME).
 DBUS_SESSION_BUS_ADDRESS=disabled: "$CW_PROBE" > "$CW_WORK/layout" 2>/dev/null || fail "the probe did not run"
 grep -q missing "$CW_WORK/layout" && fail "the probe misses a control: $(cat "$CW_WORK/layout")"
@@ -248,7 +248,6 @@ head -n1 <(xclip -o -selection clipboard 2>/dev/null) | grep -q 'shift_cm1' || f
 
 # Alt+F4 on the main window ends the program; the coverage window goes with it.
 # A close that a loaded machine is slow to act on is asked again.
-. "$CW_SUPPORT/desktop.sh"
 close_until_gone "$pid" '^Sorvane$' 120 || fail "the program did not end with its main window"
 [ "$closed_status" -eq 0 ] || fail "the program ended with status $closed_status"
 echo "ok"
@@ -274,8 +273,9 @@ frame() {
   read -r l r t b <<< "$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
   echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
 }
-HOME="$CW_WORK/wm" XDG_CONFIG_HOME="$CW_WORK/wm/config" XDG_CACHE_HOME="$CW_WORK/wm/cache" openbox --sm-disable >/dev/null 2>&1 &
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+# The window manager keeps its own files apart: the program's HOME must stay empty.
+. "$CW_SUPPORT/desktop.sh"
+start_window_manager "$CW_WORK/wm" || fail "the window manager did not start"
 DBUS_SESSION_BUS_ADDRESS=disabled: "$CW_PROBE" > "$CW_WORK/layout" 2>/dev/null || fail "the probe did not run"
 "$CW_BIN" 2>/dev/null &
 pid=$!
